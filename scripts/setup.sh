@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game, its content tool and its tests need.
+# Only what is missing is installed, so a second run is quick.
+set -euo pipefail
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev liblua5.3-dev libbox2d-dev libpng-dev zlib1g-dev libminizip-dev
+  libirrlicht-dev libvorbis-dev libogg-dev
+  libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
+  libgtest-dev
+  xvfb xdotool x11-apps imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,59 @@
+#include "support/TestSupport.h"
+
+#include <cstdlib>
+
+#include "platform/Seams.h"
+
+namespace testsupport {
+namespace {
+
+uint32_t g_now = 0;
+uint32_t g_autoStep = 0;
+platform::Seams g_savedClock;
+platform::Seams g_savedExit;
+
+uint32_t FakeTicks() {
+    uint32_t t = g_now;
+    g_now += g_autoStep;
+    return t;
+}
+
+void FakeDelay(uint32_t ms) { g_now += ms; }
+
+void ThrowingExit(int code) { throw ExitCalled{code}; }
+
+std::string EnvOr(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+}  // namespace
+
+FakeClock::FakeClock(uint32_t start) {
+    g_now = start;
+    g_autoStep = 0;
+    g_savedClock = platform::seams();
+    platform::seams().ticks = &FakeTicks;
+    platform::seams().delay = &FakeDelay;
+}
+
+FakeClock::~FakeClock() {
+    platform::seams().ticks = g_savedClock.ticks;
+    platform::seams().delay = g_savedClock.delay;
+}
+
+uint32_t FakeClock::now() const { return g_now; }
+void FakeClock::set(uint32_t ms) { g_now = ms; }
+void FakeClock::advance(uint32_t ms) { g_now += ms; }
+void FakeClock::setAutoStep(uint32_t ms) { g_autoStep = ms; }
+
+ExitTrap::ExitTrap() {
+    g_savedExit = platform::seams();
+    platform::seams().exit = &ThrowingExit;
+}
+ExitTrap::~ExitTrap() { platform::seams().exit = g_savedExit.exit; }
+
+std::string MediaDir() { return EnvOr("QV_MEDIA_DIR", "../media"); }
+std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
+
+}  // namespace testsupport

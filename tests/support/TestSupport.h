@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Helpers shared by the tests.
+namespace testsupport {
+
+// Thrown by the exit seam in tests, so a test sees the code instead of dying.
+struct ExitCalled {
+    int code;
+};
+
+// Replaces the clock and the delay with a fake one for the life of the object:
+// ticks return now(); a delay advances the clock by its length.
+class FakeClock {
+public:
+    explicit FakeClock(uint32_t start = 0);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    uint32_t now() const;
+    void set(uint32_t ms);
+    void advance(uint32_t ms);
+    // Every read of the clock adds this many milliseconds after reading (0: none),
+    // so busy waits over the clock end.
+    void setAutoStep(uint32_t ms);
+};
+
+// Makes platform::Exit throw ExitCalled for the life of the object.
+class ExitTrap {
+public:
+    ExitTrap();
+    ~ExitTrap();
+};
+
+// The folder of the built packages ("<build>/media").
+std::string MediaDir();
+// The source tree's top folder.
+std::string SourceDir();
+
+}  // namespace testsupport
