@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+
+// One scripted entity's own Lua interpreter with all standard libraries.
+// Every global access runs inside a protected call, so a script's raising
+// metamethods can never take the process down; an error reads as "unset".
+class CLuaScript {
+public:
+    // A fresh interpreter (standard allocator and panic handler, all libraries).
+    CLuaScript();
+    // Closes the interpreter unless already closed.
+    ~CLuaScript();
+    CLuaScript(const CLuaScript&) = delete;
+    CLuaScript& operator=(const CLuaScript&) = delete;
+
+    // Loads a source or precompiled chunk under name (kept in chunkName) and
+    // runs it without arguments; errors are ignored, the stack is emptied.
+    void RunChunk(const char* data, size_t size, const char* name);
+    // Protected call of the function pushed before argumentCount arguments,
+    // no results; the stack is empty afterwards whatever the outcome.
+    int Call(int argumentCount);
+    // Pushes the global function name onto the stack (raw read; nil if unset).
+    void PushGlobal(const char* name);
+    // The global as text in a new buffer the caller releases with delete[];
+    // a number in Lua's text form, anything else (or an error) the empty text.
+    char* GetString(const char* name);
+    // The global by Lua's integer conversion, low 32 bits; 0 when it does not convert.
+    int32_t GetInt(const char* name);
+    // The global by Lua's number conversion (numeric text counts); 0 otherwise.
+    double GetNumber(const char* name);
+    // The global status becomes the text, or nil for none.
+    void SetStatus(const char* text);
+    // The global becomes value as a Lua integer.
+    void SetInt(const char* name, int32_t value);
+    // Closes the interpreter once; state becomes null.
+    void Close();
+
+    lua_State* state = nullptr;
+    bool closed = false;
+    char chunkName[24] = {};
+};
