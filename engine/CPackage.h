@@ -1,0 +1,28 @@
+#pragma once
+#include <unzip.h>
+
+// One read-only ZIP package of the game's content. Opened once, never closed.
+class CPackage {
+public:
+    // Entries larger than this are refused as if missing, so a damaged or
+    // hostile size field cannot ask for gigabytes.
+    static constexpr uLong kMaxEntrySize = 256ul << 20;
+
+    // Opens the archive at a "..\\media\\x.pkg"-style path; a missing file leaves archive null.
+    explicit CPackage(const char* path);
+
+    // The whole entry (name compared ignoring ASCII case) in a new buffer with
+    // one zero byte after it, released by the caller with delete[]; null when
+    // missing or unreadable. The entry's size is in lastEntry afterwards.
+    char* Read(const char* name);
+
+    unzFile archive = nullptr;
+    unz_file_info lastEntry{};  // description of the entry read last
+};
+
+extern CPackage* g_entityPackage;
+extern CPackage* g_levelPackage;
+extern CPackage* g_menuPackage;
+extern CPackage* g_musicPackage;
+extern CPackage* g_shaderPackage;
+extern CPackage* g_uiPackage;
