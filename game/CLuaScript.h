@@ -22,8 +22,12 @@ public:
     // Protected call of the function pushed before argumentCount arguments,
     // no results; the stack is empty afterwards whatever the outcome.
     int Call(int argumentCount);
-    // Pushes the global function name onto the stack (raw read; nil if unset).
-    void PushGlobal(const char* name);
+    // Calls the global function name, if any, with no argument, one text or
+    // one float: the lookup, the pushes and the call all run protected, so a
+    // raising metamethod or finalizer only ends the event. Stack left empty.
+    void CallEvent(const char* name);
+    void CallEvent(const char* name, const char* text);
+    void CallEvent(const char* name, double number);
     // The global as text in a new buffer the caller releases with delete[];
     // a number in Lua's text form, anything else (or an error) the empty text.
     char* GetString(const char* name);
@@ -35,8 +39,11 @@ public:
     void SetStatus(const char* text);
     // The global becomes value as a Lua integer.
     void SetInt(const char* name, int32_t value);
-    // Closes the interpreter once; state becomes null.
+    // Closes the interpreter once (closed is set first); state becomes null.
     void Close();
+    // True while some interpreter is being closed: finalizers that run then
+    // must not reach the game, whose entities may be half released.
+    static bool Closing();
 
     lua_State* state = nullptr;
     bool closed = false;
