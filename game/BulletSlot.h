@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+
+class CEntity;
+
+// One shot in flight or one ammunition record, held by value in lists.
+struct BulletSlot {
+    char name[256] = {};       // the bullet type: its folder in the entity package
+    float x = 0;               // where the bullet was made, pixels; 0 in ammunition
+    float y = 0;
+    float vx = 0;              // velocity in metres per second, set every frame
+    float vy = 0;
+    int32_t damage = 1;        // points taken from an entity a player's bullet hits
+    CEntity* entity = nullptr; // the bullet's own entity, owned; null in ammunition
+};
