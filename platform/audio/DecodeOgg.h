@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio/AudioTypes.h"
+
+namespace audio {
+
+// Decodes a whole Ogg Vorbis file held in memory into interleaved signed
+// 16-bit stereo at `rate` frames per second, appended to `pcm`. Mono and
+// stereo streams are played; other channel counts give FMOD_ERR_FORMAT.
+FMOD_RESULT DecodeOgg(const unsigned char* data, size_t size, int rate, std::vector<int16_t>& pcm);
+
+}  // namespace audio
