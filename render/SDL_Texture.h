@@ -5,9 +5,6 @@
 
 struct SoftwareYUVSurface;
 
-// Address used as the tag of every live texture.
-extern const char textureMagic;
-
 struct SDL_Texture {
     const void* magic;         // &textureMagic while live, null once destroyed
     Uint32 format;             // pixel format as requested
@@ -30,11 +27,21 @@ struct SDL_Texture {
 // Modulation bits of SDL_Texture::modMode.
 enum { TEXTURE_MODULATE_COLOR = 1, TEXTURE_MODULATE_ALPHA = 2 };
 
-// True for a live texture; otherwise sets "Invalid texture" and returns false.
-bool IsValidTexture(const SDL_Texture* texture);
-
 // Pixel-format properties read from the code's bits.
 bool PixelFormatIsYUV(Uint32 format);
 bool PixelFormatIsIndexed(Uint32 format);
 bool PixelFormatHasAlpha(Uint32 format);
 int PixelFormatBytesPerPixel(Uint32 format);
+bool PixelFormatIsPlanarYUV(Uint32 format);
+
+// The part of rect (null: the whole texture) inside the texture; false when
+// nothing of it is.
+bool ClipToTexture(const SDL_Texture* texture, const SDL_Rect* rect, SDL_Rect* clipped);
+
+// Writes the software YUV image, then converts the whole of it into the partner.
+int UpdateSoftwareYUV(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch);
+// Uploads three planes of a YV12 or IYUV texture for a rectangle inside it,
+// through the software image or the back end.
+int UpdateTexturePlanes(SDL_Texture* texture, const SDL_Rect* rect, const Uint8* yPlane,
+                        int yPitch, const Uint8* uPlane, int uPitch, const Uint8* vPlane,
+                        int vPitch);
