@@ -14,5 +14,5 @@ build_and_test() {
   (cd "$dir" && ctest -j"$jobs" --output-on-failure --timeout 600)
 }
 
-build_and_test "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
-build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+build_and_test "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_STRICT_TESTS=ON
+build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_STRICT_TESTS=ON

@@ -1,0 +1,121 @@
+// The engine's start-up: window, renderer, audio system and its failure,
+// the first frames' colour.
+#include <gtest/gtest.h>
+
+#include <box2d/box2d.h>
+
+#include "engine/CEngine.h"
+#include "engine/CGameManager.h"
+#include "engine/FrameLoop.h"
+#include "engine/GameSettings.h"
+#include "platform/audio/AudioTestHooks.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct AudioHooksReset {
+    ~AudioHooksReset() { platform::audiotest::ResetHooks(); }
+};
+
+// Reads the frame back before it is presented.
+class ReadBackScreen : public CGameManager {
+public:
+    void Update() override {}
+    void Render() override {
+        Uint32 pixel = 0;
+        SDL_Rect one{640, 360, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(engine->renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4), 0);
+        pixels.push_back(pixel);
+    }
+    void Release(int) override {}
+    std::vector<Uint32> pixels;
+};
+
+}  // namespace
+
+TEST(EngineStart, BuildsWindowRendererAudioAndWorld) {
+    g_settings = GameSettings();
+    g_settings.musicVolume = 40;
+    g_settings.soundVolume = 150;  // not limited in the settings, clamped for the group
+    auto* engine = new CEngine();
+    ASSERT_NE(engine->window, nullptr);
+    ASSERT_NE(engine->renderer, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(engine->window), "Quorvane Game");
+    EXPECT_TRUE(SDL_GetWindowFlags(engine->window) & SDL_WINDOW_OPENGL);
+    EXPECT_EQ(engine->logicalWidth, 1280);
+    EXPECT_EQ(engine->logicalHeight, 720);
+    EXPECT_EQ(engine->rainLimit, 150u);
+    ASSERT_NE(engine->input, nullptr);
+    EXPECT_FALSE(engine->joystickOpen);
+    ASSERT_NE(engine->world, nullptr);
+    EXPECT_EQ(engine->world->GetGravity().x, 0.0f);
+    EXPECT_EQ(engine->world->GetGravity().y, 0.0f);
+    ASSERT_NE(engine->musicGroup, nullptr);
+    ASSERT_NE(engine->effectsGroup, nullptr);
+    float music = -1, sound = -1;
+    engine->musicGroup->getVolume(&music);
+    engine->effectsGroup->getVolume(&sound);
+    EXPECT_FLOAT_EQ(music, 0.4f);
+    EXPECT_FLOAT_EQ(sound, 1.0f);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRenderDrawColor(engine->renderer, &r, &g, &b, &a);
+    EXPECT_EQ(r, 64);
+    EXPECT_EQ(g, 64);
+    EXPECT_EQ(b, 64);
+    EXPECT_EQ(a, 255);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+}
+
+TEST(EngineStart, EveryFrameIsClearedToDarkGrey) {
+    g_settings = GameSettings();
+    auto* engine = new CEngine();
+    ReadBackScreen screen;
+    screen.engine = engine;
+    FrameLoop loop;
+    loop.engine = engine;
+    loop.current = &screen;
+    loop.frameTimer.Start();
+    for (int i = 0; i < 3; ++i) loop.RunFrame();
+    ASSERT_EQ(screen.pixels.size(), 3u);
+    for (Uint32 p : screen.pixels) EXPECT_EQ(p, 0xFF404040u);
+}
+
+TEST(EngineStart, FullScreenSettingGivesDesktopFullScreenAtLogicalSize) {
+    g_settings = GameSettings();
+    g_settings.fullscreen = true;
+    g_settings.windowWidth = 800;
+    g_settings.windowHeight = 600;
+    auto* engine = new CEngine();
+    Uint32 flags = SDL_GetWindowFlags(engine->window);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    g_settings = GameSettings();
+}
+
+TEST(EngineStart, AudioSystemFailureEndsWithMinusOne) {
+    AudioHooksReset reset;
+    testsupport::ExitTrap trap;
+    g_settings = GameSettings();
+    for (bool failCreate : {true, false}) {
+        platform::audiotest::ResetHooks();
+        if (failCreate)
+            platform::audiotest::hooks().createResult = FMOD_ERR_INTERNAL;
+        else
+            platform::audiotest::hooks().driversResult = FMOD_ERR_INTERNAL;
+        try {
+            new CEngine();
+            ADD_FAILURE() << "start-up went on";
+        } catch (const testsupport::ExitCalled& e) {
+            EXPECT_EQ(e.code, -1);
+        }
+    }
+}
+
+TEST(EngineStart, NoAudioDeviceStillStarts) {
+    AudioHooksReset reset;
+    platform::audiotest::hooks().driverCount = 0;
+    g_settings = GameSettings();
+    auto* engine = new CEngine();
+    ASSERT_NE(engine->fmodSystem, nullptr);
+    EXPECT_FALSE(platform::audiotest::DeviceOpen(engine->fmodSystem));
+    EXPECT_NE(engine->effectsGroup, nullptr);
+}
