@@ -1,0 +1,242 @@
+#include "MenuFixture.h"
+
+#include <png.h>
+#include <unistd.h>
+#include <unzip.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/CEngine.h"
+#include "engine/CPackage.h"
+#include "engine/GameSettings.h"
+#include "engine/SaveData.h"
+#include "support/TestSupport.h"
+
+namespace menutest {
+namespace {
+
+struct Image {
+    int w, h;
+    std::vector<uint8_t> rgba;
+    Image(int w, int h, Pixel c, uint8_t a = 255) : w(w), h(h), rgba(size_t(w) * h * 4) {
+        fill(0, 0, w, h, c, a);
+    }
+    void fill(int x0, int y0, int fw, int fh, Pixel c, uint8_t a = 255) {
+        for (int y = y0; y < y0 + fh && y < h; ++y)
+            for (int x = x0; x < x0 + fw && x < w; ++x) {
+                uint8_t* p = &rgba[(size_t(y) * w + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = a;
+            }
+    }
+};
+
+std::string EncodePng(const Image& img) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = img.w;
+    image.height = img.h;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, img.rgba.data(), 0, nullptr))
+        throw std::runtime_error("png size");
+    std::string out(size, '\0');
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, img.rgba.data(), 0, nullptr))
+        throw std::runtime_error("png write");
+    out.resize(size);
+    return out;
+}
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+void WriteZip(const std::string& path, const Entries& entries) {
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zf) throw std::runtime_error("zipOpen " + path);
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+// A full-screen layer that is clear but for a 10x10 marker at its top-left.
+std::string TopLayer() {
+    Image top(1280, 720, {}, 0);
+    top.fill(0, 0, 10, 10, colour::kTopMarker);
+    return EncodePng(top);
+}
+
+Entries MenuEntries() {
+    Entries e;
+    e.push_back({"main/layer0.png", EncodePng(Image(1280, 720, colour::kMainLayer))});
+    e.push_back({"main/layer1.png", TopLayer()});
+    for (int i = 0; i < 4; ++i)
+        e.push_back({"main/signboard" + std::to_string(i) + ".png",
+                     EncodePng(Image(kSignboardW, kSignboardH, colour::kSignboard[i]))});
+    for (int w = 0; w < 6; ++w) {
+        std::string dir = "world" + std::to_string(w + 1) + "/";
+        e.push_back({dir + "layer0.png", EncodePng(Image(1280, 720, colour::kWorldLayer[w]))});
+        e.push_back({dir + "layer1.png", TopLayer()});
+        e.push_back({dir + "map.png", EncodePng(Image(1280, 720, {}, 0))});
+        e.push_back({dir + "locked.png", EncodePng(Image(kNodeSize, kNodeSize, colour::kLocked))});
+        e.push_back({dir + "levelSelected.png",
+                     EncodePng(Image(kNodeSize, kNodeSize, colour::kSelected))});
+    }
+    const char* rows[3] = {"music", "sound", "fullscreen"};
+    for (const char* r : rows) {
+        e.push_back({std::string("option_menu/") + r + ".png",
+                     EncodePng(Image(kLabelW, kLabelH, colour::kLabel))});
+        e.push_back({std::string("option_menu/") + r + "_selected.png",
+                     EncodePng(Image(kLabelW, kLabelH, colour::kLabelSelected))});
+    }
+    e.push_back({"option_menu/background.png",
+                 EncodePng(Image(1280, 720, colour::kOptionsBackground))});
+    e.push_back({"option_menu/bar.png", EncodePng(Image(kBarW, kLabelH, colour::kBar))});
+    e.push_back({"option_menu/checked.png", EncodePng(Image(kLabelH, kLabelH, colour::kChecked))});
+    e.push_back({"player_menu/background.png",
+                 EncodePng(Image(1280, 720, colour::kPlayerBackground))});
+    for (int n = 1; n <= 6; ++n)
+        e.push_back({"player_menu/" + std::to_string(n) + ".png",
+                     EncodePng(Image(kCharacterSize, kCharacterSize, colour::kCharacter[n - 1]))});
+    for (const char* world : {"tropical", "antarctic", "deep", "lava", "sky", "space"})
+        for (int n = 1; n <= 2; ++n)
+            e.push_back({std::string("loading/") + world + "/loading" + std::to_string(n) + ".png",
+                         EncodePng(Image(64, 36, colour::kLoading))});
+    return e;
+}
+
+Entries UiEntries() {
+    Entries e;
+    e.push_back({"arrow_up.png", EncodePng(Image(2 * kArrowFrame, kArrowFrame, colour::kArrowUp))});
+    e.push_back(
+        {"arrow_down.png", EncodePng(Image(2 * kArrowFrame, kArrowFrame, colour::kArrowDown))});
+    e.push_back({"coin_picked.png", EncodePng(Image(35 * 20, 20, colour::kCoin))});
+    Image font(35 * 50, 60, {}, 0);
+    font.fill(0, 0, 50, 60, colour::kDigitZero);
+    e.push_back({"font.png", EncodePng(font)});
+    return e;
+}
+
+// Opens a package into a global, closing the one it held.
+void Open(CPackage*& global, const std::string& path) {
+    if (global) {
+        if (global->archive) unzClose(global->archive);
+        delete global;
+    }
+    global = new CPackage(path.c_str());
+}
+
+std::string FixtureFolder() {
+    static std::string dir;
+    if (dir.empty()) {
+        char pattern[] = "/tmp/qv-menu-fixture-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
+        dir = pattern;
+    }
+    return dir;
+}
+
+}  // namespace
+
+CEngine* Engine() {
+    static CEngine* engine = nullptr;
+    if (!engine) {
+        g_settings = GameSettings();
+        engine = new CEngine();
+        std::snprintf(engine->mediaPath, sizeof engine->mediaPath, "%s", "..\\media\\");
+    }
+    return engine;
+}
+
+void OpenFixturePackages(const std::vector<std::string>& omit) {
+    std::string dir = FixtureFolder();
+    Entries menu;
+    for (auto& entry : MenuEntries())
+        if (std::find(omit.begin(), omit.end(), entry.first) == omit.end()) menu.push_back(entry);
+    WriteZip(dir + "/menu.pkg", menu);
+    WriteZip(dir + "/ui.pkg", UiEntries());
+    WriteZip(dir + "/music.pkg", {});
+    Open(g_menuPackage, dir + "/menu.pkg");
+    Open(g_uiPackage, dir + "/ui.pkg");
+    Open(g_musicPackage, dir + "/music.pkg");
+    Open(g_levelPackage, dir + "/none.pkg");
+    Open(g_entityPackage, dir + "/none.pkg");
+}
+
+bool OpenBuiltPackages() {
+    std::string media = testsupport::MediaDir();
+    const char* names[6] = {"entity", "level", "menu", "music", "shader", "ui"};
+    CPackage** globals[6] = {&g_entityPackage, &g_levelPackage, &g_menuPackage,
+                             &g_musicPackage,  &g_shaderPackage, &g_uiPackage};
+    for (int i = 0; i < 6; ++i) {
+        Open(*globals[i], media + "/" + names[i] + ".pkg");
+        if (!(*globals[i])->archive) return false;
+    }
+    return true;
+}
+
+void ResetSaveData(int unlocked) {
+    if (!g_saveData) g_saveData = new SaveData();
+    *g_saveData = SaveData();
+    g_saveData->engine = Engine();
+    g_saveData->unlockedCount = unlocked;
+}
+
+Pixel ReadPixel(int x, int y) {
+    uint8_t p[4] = {};
+    SDL_Rect r = {x, y, 1, 1};
+    SDL_RenderReadPixels(Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+    return {p[0], p[1], p[2]};
+}
+
+void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void ClearInput() {
+    CEngine* engine = Engine();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    *engine->input = InputState();
+}
+
+ScratchDir::ScratchDir() {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) previous = cwd;
+    char pattern[] = "/tmp/qv-menu-run-XXXXXX";
+    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
+    dir = pattern;
+    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir");
+}
+
+ScratchDir::~ScratchDir() {
+    if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace menutest

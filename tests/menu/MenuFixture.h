@@ -1,0 +1,84 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CEngine;
+
+// Shared set-up of the menu tests: one real engine (offscreen GL, dummy audio)
+// per test program, small packages of solid-colour pictures, pixel reads.
+namespace menutest {
+
+struct Pixel {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+// The colours of the fixture pictures, one per picture, so a pixel says what was drawn.
+namespace colour {
+constexpr Pixel kMainLayer{0, 0, 128};
+constexpr Pixel kTopMarker{255, 255, 255};   // 10x10 at (0, 0) of every top layer
+constexpr Pixel kSignboard[4] = {{200, 0, 0}, {0, 200, 0}, {200, 200, 0}, {0, 200, 200}};
+constexpr Pixel kWorldLayer[6] = {{10, 60, 10},  {10, 10, 60},  {60, 10, 10},
+                                  {60, 60, 10},  {60, 10, 60},  {10, 60, 60}};
+constexpr Pixel kLocked{128, 64, 0};
+constexpr Pixel kSelected{0, 255, 0};
+constexpr Pixel kArrowUp{255, 128, 0};
+constexpr Pixel kArrowDown{128, 0, 255};
+constexpr Pixel kCoin{255, 255, 0};
+constexpr Pixel kDigitZero{255, 0, 255};      // the font's first cell
+constexpr Pixel kOptionsBackground{90, 90, 90};
+constexpr Pixel kLabel{100, 100, 200};
+constexpr Pixel kLabelSelected{250, 250, 100};
+constexpr Pixel kBar{0, 255, 255};
+constexpr Pixel kChecked{255, 0, 0};
+constexpr Pixel kPlayerBackground{30, 30, 30};
+constexpr Pixel kCharacter[6] = {{200, 0, 0},   {0, 200, 0}, {0, 0, 200},
+                                 {200, 200, 0}, {200, 0, 200}, {0, 200, 200}};
+constexpr Pixel kLoading{123, 45, 67};
+}  // namespace colour
+
+// Fixture picture sizes.
+constexpr int kSignboardW = 200, kSignboardH = 100;
+constexpr int kNodeSize = 40;
+constexpr int kArrowFrame = 40;
+constexpr int kLabelW = 100, kLabelH = 40;
+constexpr int kBarW = 10;
+constexpr int kCharacterSize = 100;
+
+// The test program's engine, made on first use with the default settings.
+CEngine* Engine();
+// Writes the fixture menu, ui and music packages and opens them into the
+// package globals (the others stay closed); entries named in omit are left out.
+void OpenFixturePackages(const std::vector<std::string>& omit = {});
+// Opens the six packages the content build made; false when they are missing.
+bool OpenBuiltPackages();
+// A save record with every level unlocked, no coins taken.
+void ResetSaveData(int unlocked = 36);
+
+// The colour drawn at a logical pixel of the frame being built.
+Pixel ReadPixel(int x, int y);
+// Queues a key press (or release) for the next poll.
+void PushKey(SDL_Keycode key, bool down = true);
+// Drops queued events and clears the six input flags.
+void ClearInput();
+
+// Works in a fresh folder for the object's life, then goes back.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::string& path() const { return dir; }
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+// A whole file's bytes; empty when missing.
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace menutest

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MenuFixture.h"
+#include "engine/CEngine.h"
+#include "engine/GameSettings.h"
+#include "menu/COptionMenu.h"
+#include "platform/audio/AudioEngine.h"
+
+using namespace menutest;
+
+namespace {
+
+const int kRowY[3] = {240, 297, 405};
+
+class OptionScreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Engine();
+        OpenFixturePackages();
+    }
+    void SetUp() override {
+        g_settings = GameSettings();
+        ClearInput();
+        options = new COptionMenu();
+        options->engine = Engine();
+        options->Load();
+    }
+    void TearDown() override {
+        options->Release(1);
+        delete options;
+    }
+    // Sets the flags named (L R U D B C) and runs one update.
+    void Press(const std::string& flags) {
+        InputState* in = Engine()->input;
+        for (char k : flags) {
+            if (k == 'L') in->left = 1;
+            if (k == 'R') in->right = 1;
+            if (k == 'U') in->up = 1;
+            if (k == 'D') in->down = 1;
+            if (k == 'B') in->back = 1;
+            if (k == 'C') in->confirm = 1;
+        }
+        options->Update();
+    }
+    // The label colour drawn on each row.
+    std::vector<Pixel> Labels() {
+        SDL_RenderClear(Engine()->renderer);
+        options->Render();
+        std::vector<Pixel> shown;
+        for (int y : kRowY) shown.push_back(ReadPixel(330 + kLabelW / 2, y + kLabelH / 2));
+        return shown;
+    }
+    std::vector<Pixel> Highlighted(int row) {
+        std::vector<Pixel> want(3, colour::kLabel);
+        if (row >= 0) want[row] = colour::kLabelSelected;
+        return want;
+    }
+
+    COptionMenu* options = nullptr;
+};
+
+TEST_F(OptionScreen, ExactlyTheCurrentRowIsHighlighted) {
+    EXPECT_EQ(Labels(), Highlighted(0));
+    Press("U");
+    EXPECT_EQ(options->row, 0);
+    EXPECT_EQ(Labels(), Highlighted(0));
+    Press("D");
+    EXPECT_EQ(Labels(), Highlighted(1));
+    Press("D");
+    Press("D");
+    EXPECT_EQ(options->row, 2);
+    EXPECT_EQ(Labels(), Highlighted(2));
+    Press("U");
+    EXPECT_EQ(Labels(), Highlighted(1));
+}
+
+TEST_F(OptionScreen, HighlightHoldsWhenARowsPicturesAreMissing) {
+    OpenFixturePackages({"option_menu/sound.png", "option_menu/sound_selected.png"});
+    options->Release(1);
+    options->Load();
+    OpenFixturePackages();
+    auto labels = [&] {
+        std::vector<Pixel> l = Labels();
+        return std::vector<Pixel>{l[0], l[2]};
+    };
+    EXPECT_EQ(labels(), (std::vector<Pixel>{colour::kLabelSelected, colour::kLabel}));
+    Press("D");   // the sound row, which has no pictures
+    EXPECT_EQ(labels(), (std::vector<Pixel>{colour::kLabel, colour::kLabel}));
+    Press("D");
+    EXPECT_EQ(labels(), (std::vector<Pixel>{colour::kLabel, colour::kLabelSelected}));
+    Press("UU");   // up and up in one update: one step
+    EXPECT_EQ(labels(), (std::vector<Pixel>{colour::kLabel, colour::kLabel}));
+    Press("U");
+    EXPECT_EQ(labels(), (std::vector<Pixel>{colour::kLabelSelected, colour::kLabel}));
+}
+
+TEST_F(OptionScreen, VolumesMoveInStepsOfTwoWithinTheRange) {
+    struct Case {
+        int start;
+        char key;
+        int presses;
+        int result;
+    } cases[] = {{100, 'L', 9, 82}, {1, 'L', 1, 0},     {0, 'L', 1, 0},     {99, 'R', 1, 100},
+                 {100, 'R', 1, 100}, {50, 'R', 3, 56},  {150, 'L', 1, 148}, {150, 'R', 1, 150},
+                 {-5, 'R', 1, -3},   {-5, 'L', 1, -5}};
+    for (int row = 0; row < 2; ++row) {
+        options->row = row;
+        for (const Case& c : cases) {
+            SCOPED_TRACE("row " + std::to_string(row) + " from " + std::to_string(c.start));
+            g_settings.musicVolume = g_settings.soundVolume = c.start;
+            for (int i = 0; i < c.presses; ++i) Press(std::string(1, c.key));
+            EXPECT_EQ(row == 0 ? g_settings.musicVolume : g_settings.soundVolume, c.result);
+            EXPECT_EQ(row == 0 ? g_settings.soundVolume : g_settings.musicVolume, c.start);
+        }
+    }
+    options->row = 2;
+    g_settings.musicVolume = g_settings.soundVolume = 50;
+    Press("L");
+    Press("R");
+    EXPECT_EQ(g_settings.musicVolume, 50);
+    EXPECT_EQ(g_settings.soundVolume, 50);
+}
+
+TEST_F(OptionScreen, ConfirmTogglesFullScreenOnItsRowOnly) {
+    const int cx = 600 + 20, cy = 405 + 20;
+    auto check = [&] {
+        SDL_RenderClear(Engine()->renderer);
+        options->Render();
+        return ReadPixel(cx, cy);
+    };
+    Press("C");
+    Press("DC");
+    EXPECT_FALSE(g_settings.fullscreen);
+    Press("DC");
+    EXPECT_TRUE(g_settings.fullscreen);
+    EXPECT_EQ(check(), colour::kChecked);
+    Press("C");
+    EXPECT_FALSE(g_settings.fullscreen);
+    EXPECT_EQ(check(), colour::kOptionsBackground);
+}
+
+TEST_F(OptionScreen, BackRaisesDoneAndTheOtherFlagsStillCount) {
+    Press("BD");
+    EXPECT_TRUE(options->done);
+    EXPECT_EQ(options->row, 1);
+}
+
+TEST_F(OptionScreen, MarkerRunsFrom600To800AndStaysOnScreenForAnyVolume) {
+    struct Case {
+        int volume, x;
+    } cases[] = {{0, 600},     {100, 800},  {50, 700},      {150, 900},
+                 {INT_MAX, 1280}, {-250, 100}, {-400, -kBarW}, {INT_MIN, -kBarW}};
+    for (const Case& c : cases) EXPECT_EQ(options->BarX(c.volume), c.x) << c.volume;
+
+    g_settings.musicVolume = 0;
+    g_settings.soundVolume = 100;
+    SDL_RenderClear(Engine()->renderer);
+    options->Render();
+    EXPECT_EQ(ReadPixel(600 + kBarW / 2, 240 + 5), colour::kBar);
+    EXPECT_EQ(ReadPixel(800 + kBarW / 2, 297 + 5), colour::kBar);
+    g_settings.musicVolume = INT_MAX;
+    g_settings.soundVolume = INT_MIN;
+    options->Render();
+}
+
+class SettingsFile : public OptionScreen {
+protected:
+    float Volume(FMOD::ChannelGroup* group) {
+        float v = -1;
+        group->getVolume(&v);
+        return v;
+    }
+    ScratchDir scratch;
+};
+
+TEST_F(SettingsFile, WritesTheExactTextAndAppliesTheVolumes) {
+    struct Case {
+        int music, sound;
+        bool fullscreen;
+        const char* text;
+        float musicGroup, soundGroup;
+    } cases[] = {
+        {100, 100, false,
+         "<?xml version=\"1.0\"?>\n<GameConfig Music=\"100\" Sound=\"100\" Fullscreen=\"0\">\n"
+         "</GameConfig>\n",
+         1.0f, 1.0f},
+        {40, 62, true,
+         "<?xml version=\"1.0\"?>\n<GameConfig Music=\"40\" Sound=\"62\" Fullscreen=\"1\">\n"
+         "</GameConfig>\n",
+         0.4f, 0.62f},
+        {150, -6, false,
+         "<?xml version=\"1.0\"?>\n<GameConfig Music=\"150\" Sound=\"-6\" Fullscreen=\"0\">\n"
+         "</GameConfig>\n",
+         1.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_settings.musicVolume = c.music;
+        g_settings.soundVolume = c.sound;
+        g_settings.fullscreen = c.fullscreen;
+        options->SaveConfig();
+        EXPECT_EQ(ReadFile(scratch.path() + "/Config.xml"), c.text);
+        EXPECT_FLOAT_EQ(Volume(Engine()->musicGroup), c.musicGroup);
+        EXPECT_FLOAT_EQ(Volume(Engine()->effectsGroup), c.soundGroup);
+
+        GameSettings read;
+        read.Load("Config.xml");
+        EXPECT_EQ(read.musicVolume, c.music);
+        EXPECT_EQ(read.soundVolume, c.sound);
+        EXPECT_EQ(read.fullscreen, c.fullscreen);
+    }
+    EXPECT_EQ(ReadFile(scratch.path() + "/Config.xml.new"), "");
+}
+
+TEST_F(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
+    const std::string before =
+        "<?xml version=\"1.0\"?>\n<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\">\n"
+        "</GameConfig>\n";
+    WriteFile("Config.xml", before);
+    g_settings.musicVolume = 90;
+
+    // Files may grow to 16 bytes only: the write fails part-way.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    options->SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFile("Config.xml"), before);
+    EXPECT_EQ(ReadFile("Config.xml.new"), "");
+    EXPECT_FLOAT_EQ(Volume(Engine()->musicGroup), 0.9f);   // the volumes still apply
+    GameSettings read;
+    read.Load("Config.xml");
+    EXPECT_EQ(read.musicVolume, 30);
+    EXPECT_EQ(read.soundVolume, 70);
+}
+
+TEST_F(SettingsFile, AnUnwritableFolderWritesNothing) {
+    WriteFile("Config.xml", "old");
+    std::filesystem::create_directory("Config.xml.new");
+    options->SaveConfig();
+    EXPECT_EQ(ReadFile("Config.xml"), "old");
+}
+
+}  // namespace
