@@ -44,6 +44,9 @@ public:
     void LoadLevel(int levelNumber);
     // Builds the level of that folder name from its description; true.
     bool BuildLevel(const char* name, bool full);
+    // Settles the skin, loads the player's animations for it and makes its
+    // body centred at pixel (x, y) with the skin's speed and damping.
+    void PlacePlayer(float x, float y);
 
     // Level assets.
     // Sets loadingPicture for levelNumber; the caller destroys it.

@@ -87,4 +87,11 @@ public:
     bool nearTarget = false;         // came within 20 m of the hunt target
     int32_t drawX = 0;               // where the sprite is drawn
     int32_t drawY = 0;
+
+private:
+    // Reacts to a touched entity, bullet or hunt target by its kind; false
+    // when the rest of the update is skipped.
+    bool HandleEntityContact(ContactInfo* info, const char* other, char (&kind)[24]);
+    // Rumbles the controller when it has a rumble device.
+    void Rumble(float strength, uint32_t ms);
 };

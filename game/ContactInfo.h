@@ -20,7 +20,7 @@ struct ContactInfo {
     // A new untouched record named text (at most 23 characters kept).
     static ContactInfo* Make(const char* text, int32_t kind = kNormal);
     // The record hung on a body as its user data; null for none or no body.
-    static ContactInfo* Of(const b2Body* body);
+    static ContactInfo* Of(b2Body* body);
     // Hangs the record on the body as its user data.
     static void Attach(b2Body* body, ContactInfo* info);
     // Destroys the body in its world, then frees its record, in that order
