@@ -34,7 +34,8 @@ public:
     uint32_t work;
 };
 
-std::vector<uint32_t> FrameEnds(uint32_t workMs, uint32_t firstFrameAt, int frames) {
+// Frame ends of a loop whose previous frame took previousMs and ended at endedAt.
+std::vector<uint32_t> FrameEnds(uint32_t workMs, uint32_t previousMs, uint32_t endedAt, int frames) {
     static CEngine* engine = new CEngine();  // one real engine for the whole run
     platform::seams().ticks = &WatchedTicks;
     g_now = 0;
@@ -44,7 +45,9 @@ std::vector<uint32_t> FrameEnds(uint32_t workMs, uint32_t firstFrameAt, int fram
     loop.engine = engine;
     loop.current = &screen;
     loop.frameTimer.Start();
-    g_now = firstFrameAt;
+    loop.t = previousMs;
+    g_now = endedAt;
+    loop.frameTimer.startTicks = endedAt;
     std::vector<uint32_t> ends;
     for (int i = 0; i < frames; ++i) {
         g_waiting = true;
@@ -58,9 +61,9 @@ std::vector<uint32_t> FrameEnds(uint32_t workMs, uint32_t firstFrameAt, int fram
 }  // namespace
 
 TEST(FramePacing, ShortFramesAlternateBetweenWaitingAndNot) {
-    EXPECT_EQ(FrameEnds(5, 0, 4), (std::vector<uint32_t>{21, 26, 47, 52}));
+    EXPECT_EQ(FrameEnds(5, 0, 0, 4), (std::vector<uint32_t>{21, 26, 47, 52}));
 }
 
 TEST(FramePacing, LongFramesNeverWait) {
-    EXPECT_EQ(FrameEnds(20, 100, 3), (std::vector<uint32_t>{120, 140, 160}));
+    EXPECT_EQ(FrameEnds(20, 20, 100, 3), (std::vector<uint32_t>{120, 140, 160}));
 }
