@@ -18,6 +18,10 @@ constexpr int kIgnoreCase = 2;
 
 CPackage::CPackage(const char* path) { archive = unzOpen(platform::HostPath(path).c_str()); }
 
+CPackage::~CPackage() {
+    if (archive) unzClose(archive);
+}
+
 char* CPackage::Read(const char* name) {
     if (!archive || unzLocateFile(archive, name, kIgnoreCase) != UNZ_OK) return nullptr;
     if (unzGetCurrentFileInfo(archive, &lastEntry, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)

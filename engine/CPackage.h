@@ -10,6 +10,10 @@ public:
 
     // Opens the archive at a "..\\media\\x.pkg"-style path; a missing file leaves archive null.
     explicit CPackage(const char* path);
+    // The game's packages live for good; a package that does go away closes its archive.
+    ~CPackage();
+    CPackage(const CPackage&) = delete;
+    CPackage& operator=(const CPackage&) = delete;
 
     // The whole entry (name compared ignoring ASCII case) in a new buffer with
     // one zero byte after it, released by the caller with delete[]; null when
