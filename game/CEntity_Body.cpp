@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/CEngine.h"
+#include "engine/CTimer.h"
 #include "game/CEntity.h"
 #include "game/ContactInfo.h"
 #include "game/Truncate.h"
@@ -32,6 +33,8 @@ float SaneHalfExtent(float v) {
 float SaneCoordinate(float v) { return std::isfinite(v) ? std::clamp(v, -1e7f, 1e7f) : 0.0f; }
 
 }  // namespace
+
+CEntity::CEntity() : timer(new CTimer()) {}
 
 void CEntity::CreateBody(float x, float y, ContactInfo* contact, float damp) {
     x = SaneCoordinate(x);
