@@ -11,6 +11,7 @@ class CEntityRegistry {
 public:
     // The index of an idle entry of that kind, else of a new entry configured
     // from the kind's "config.ini"; a kind longer than the name field is cut.
+    // An absent name gives -1.
     int32_t FindOrLoad(const char* name);
     // The entry at index, or null when no entry has it.
     EntityType* Entry(int64_t index) const;

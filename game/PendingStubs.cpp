@@ -5,26 +5,6 @@
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 
-// Scripted entities.
-void CEntity::Update(uint32_t, uint32_t) {}
-void CEntity::UpdateAnimation() {}
-void CEntity::ReadDirection() {}
-void CEntity::SetDirection(const char*) {}
-bool CEntity::IsStatus(const char*) { return false; }
-void CEntity::OnPlayerContact() {}
-void CEntity::Damage(int32_t) {}
-void CEntity::Destroy() {}
-void CEntity::Draw() {}
-void CEntity::RegisterApi() {}
-
-// Enemy list.
-void CLevelManager::LoadEnemies() {}
-void CLevelManager::SpawnEnemy(CLuaScript*, const char*) {}
-CEntity* CLevelManager::FindEnemy(const char*) { return nullptr; }
-void CLevelManager::RemoveEnemy(int) {}
-void CLevelManager::UpdateEnemies() {}
-void CLevelManager::DrawEnemyLayer(int) {}
-
 // Level bullets.
 void CLevelManager::SpawnBullet(const char*, float, float, float, float) {}
 void CLevelManager::RemoveBullet(int) {}

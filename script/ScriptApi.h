@@ -24,8 +24,6 @@ uint32_t Unsigned(lua_State* L, int position);
 // A string, or a number in Lua's text form; null (absent) for anything else.
 const char* Text(lua_State* L, int position);
 
-// Saturating conversion of a double to a 32-bit integer (NaN gives 0).
-int32_t Saturate(double value);
 // Whether text begins with word; an absent text begins with nothing.
 bool Prefix(const char* text, const char* word);
 

@@ -1,0 +1,132 @@
+// The level's enemy list: loading it from the level package, spawning,
+// finding, removing, updating and drawing its entities.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/CPackage.h"
+#include "game/CEntity.h"
+#include "game/BeginsWith.h"
+#include "game/CLevelManager.h"
+#include "game/CLuaScript.h"
+#include "game/ContactInfo.h"
+#include "game/CopyText.h"
+
+namespace {
+
+using ScriptText = std::unique_ptr<char[]>;
+
+// The entity at p and the last exchange places; the one now last is
+// destroyed and dropped.
+void RemoveAt(std::vector<CEntity>& list, size_t p) {
+    std::swap(list[p], list.back());
+    list.back().Destroy();
+    list.pop_back();
+}
+
+// Every entity's index and __INDEX__ become its position, then it updates.
+void RenumberAndUpdate(std::vector<CEntity>& list, uint32_t cameraX, uint32_t cameraY) {
+    for (size_t p = 0; p < list.size(); ++p) {
+        list[p].index = static_cast<int32_t>(p);
+        if (list[p].script) list[p].script->SetInt("__INDEX__", static_cast<int32_t>(p));
+        list[p].Update(cameraX, cameraY);
+    }
+}
+
+}  // namespace
+
+void CLevelManager::LoadEnemies() {
+    if (!g_levelPackage) return;
+    int count = 0;
+    // A missing enemy file spawns nothing.
+    if (char* text = g_levelPackage->Read((std::string(levelDir) + "enemy/Enemies.txt").c_str())) {
+        if (std::sscanf(text, "%d", &count) != 1) count = 0;
+        delete[] text;
+    }
+    for (int i = 1; i <= count; ++i) {
+        char chunkName[24];
+        std::snprintf(chunkName, sizeof chunkName, "Enemy%d", i);
+        const std::string entry = std::string(levelName) + "/enemy/" + chunkName + ".txt";
+        char* chunk = g_levelPackage->Read(entry.c_str());
+        if (!chunk) continue;  // a missing chunk is nothing to spawn
+        const size_t size = g_levelPackage->lastEntry.uncompressed_size;
+        CLuaScript* script = new CLuaScript();
+        script->RunChunk(chunk, size, chunkName);
+        SpawnEnemy(script, chunkName);
+        delete[] chunk;
+    }
+}
+
+void CLevelManager::SpawnEnemy(CLuaScript* script, const char* chunkName) {
+    if (!script) return;
+    const float x = static_cast<float>(script->GetNumber("coord_x") * 20.0);
+    const float y = static_cast<float>(script->GetNumber("coord_y") * 20.0);
+    const ScriptText kind(script->GetString("enemy"));
+    const ScriptText direction(script->GetString("direction"));
+    const ScriptText status(script->GetString("status"));
+
+    // A taken coin is not spawned again, and a chunk that names no kind has
+    // nothing to be made of; either interpreter is closed at once.
+    if ((coinTaken > 0 && BeginsWith(kind.get(), "coin")) || kind[0] == '\0') {
+        delete script;
+        return;
+    }
+
+    ContactInfo* contact = ContactInfo::Make(chunkName);
+    CEntity entity;
+    entity.engine = engine;
+    entity.index = static_cast<int32_t>(enemies.size());
+    entity.LoadConfig(kind.get(), BeginsWith(direction.get(), "LEFT") ? 0 : 1);
+    entity.CreateBody(x, y, contact, 0.8f);
+    CopyText(entity.type, kind.get());
+    entity.script = script;
+    entity.RegisterApi();
+    entity.SetDirection(direction.get());
+    script->SetStatus(status.get());
+    enemies.push_back(entity);
+
+    if (BeginsWith(kind.get(), "lantern")) lanternIndex = static_cast<int32_t>(enemies.size()) - 1;
+}
+
+CEntity* CLevelManager::FindEnemy(const char* name) {
+    if (!name) return nullptr;
+    for (CEntity& entity : enemies) {
+        // Entities being released (no body, or a closing interpreter) are gone.
+        const ContactInfo* contact = ContactInfo::Of(entity.body);
+        if (!contact || (entity.script && entity.script->closed)) continue;
+        if (std::strcmp(contact->name, name) == 0) return &entity;
+    }
+    return nullptr;
+}
+
+void CLevelManager::RemoveEnemy(int number) {
+    char name[24];
+    std::snprintf(name, sizeof name, "Enemy%d", number);
+    for (size_t p = 0; p < enemies.size(); ++p) {
+        const ContactInfo* contact = ContactInfo::Of(enemies[p].body);
+        if (!contact || std::strcmp(contact->name, name) != 0) continue;
+        lanternIndex = -2;
+        RemoveAt(enemies, p);
+        break;
+    }
+    // Renumbered and updated once more, even when nothing was removed.
+    RenumberAndUpdate(enemies, CameraPixels(cameraX), CameraPixels(cameraY));
+}
+
+void CLevelManager::UpdateEnemies() {
+    // An entity moved into p by a removal waits for the next frame's pass.
+    for (size_t p = 0; p < enemies.size(); ++p) {
+        if (enemies[p].life >= 1) continue;
+        lanternIndex = -2;
+        RemoveAt(enemies, p);
+    }
+    RenumberAndUpdate(enemies, CameraPixels(cameraX), CameraPixels(cameraY));
+}
+
+void CLevelManager::DrawEnemyLayer(int layer) {
+    for (CEntity& entity : enemies)
+        if (entity.layer == layer) entity.Draw();
+}

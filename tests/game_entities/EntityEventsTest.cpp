@@ -1,0 +1,242 @@
+// What a scripted entity's frame delivers: status events, contacts, the
+// damage cycle, animation choice and facing.
+#include <box2d/box2d.h>
+#include <lua.hpp>
+
+#include <climits>
+
+#include "EntityFixture.h"
+#include "engine/CAnimation.h"
+#include "engine/CEngine.h"
+#include "game/CEntity.h"
+#include "game/CLevelManager.h"
+#include "game/CLuaScript.h"
+#include "game/ContactInfo.h"
+
+namespace enttest {
+namespace {
+
+struct StatusCase {
+    const char* label;
+    const char* status;
+    const char* extra;   // more chunk code
+    const char* events;  // the log after one frame
+};
+
+const StatusCase kStatusCases[] = {
+    {"idle", "IDLE", "", "I"},
+    {"idle turning to rage", "IDLE", "function OnIdle() log = log .. 'I'; status = 'RAGE' end", "IR"},
+    {"one character fires all four in order", "X", "", "DIHR"},
+    {"DEATX counts as DEATH", "DEATX", "", "D"},
+    {"hit", "HIT", "", "H"},
+    {"a word of the script's own", "SWIM", "", ""},
+    {"empty", "", "", ""},
+    {"no OnRage defined", "RAGE", "OnRage = nil", ""},
+    {"failing event", "IDLE", "function OnIdle() log = log .. 'I'; error('x') end", "I"},
+    // Reads of unset globals raise through the script's own __index: unset.
+    {"raising __index on the globals", "IDLE",
+     "status = nil; setmetatable(_G, {__index = function() error('no such global') end})", ""},
+};
+
+class StatusEvents : public Level, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusEvents, OneFrameFiresTheMatchingEventsAndEmptiesTheStack) {
+    const StatusCase& c = GetParam();
+    Load({Chunk("fish", 10, 10, "RIGHT", c.status, c.extra)});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    Run(level->enemies[0], "log = ''");
+    level->UpdateEnemies();
+    CEntity& e = level->enemies[0];
+    EXPECT_EQ(Global(e, "log"), c.events);
+    EXPECT_EQ(lua_gettop(e.script->state), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StatusEvents, ::testing::ValuesIn(kStatusCases),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* p = info.param.label; *p; ++p)
+                                 n += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+TEST_F(Level, StatusMatchIsTheStatusLessItsLastCharacter) {
+    Load({Chunk("fish", 10, 10, "RIGHT", "IDLE")});
+    CEntity& e = level->enemies[0];
+    struct {
+        const char* status;
+        const char* name;
+        bool match;
+    } cases[] = {{"DEATH", "DEATH", true},  {"DEATHS", "DEATH", true}, {"DE!", "DEATH", true},
+                 {"X", "RAGE", true},       {"", "RAGE", false},       {"RAGEX", "RAGE", true},
+                 {"RAGEXY", "RAGE", false}, {"IDLE", "HIT", false}};
+    for (const auto& c : cases) {
+        e.script->SetStatus(c.status);
+        EXPECT_EQ(e.IsStatus(c.name), c.match) << c.status << " vs " << c.name;
+    }
+    EXPECT_FALSE(e.IsStatus(nullptr));
+}
+
+TEST_F(Level, FinalizersThatRaiseNeverReachTheProcess) {
+    // Garbage with raising finalizers made every frame: collections run
+    // during the program's own reads and writes of the globals.
+    Load({Chunk("fish", 10, 10, "RIGHT", "IDLE",
+                "local mt = {__gc = function() error('finalizer') end}\n"
+                "function OnIdle() for i = 1, 200 do setmetatable({}, mt) end log = 'I' end")});
+    for (int frame = 0; frame < 200; ++frame) level->UpdateEnemies();
+    EXPECT_EQ(Global(level->enemies[0], "log"), "I");
+}
+
+TEST_F(Level, DamageCycleFromHitToRemoval) {
+    Load({Chunk("fish", 10, 10, "RIGHT", "IDLE")});
+    CEntity* e = &level->enemies[0];
+    ASSERT_EQ(e->life, 3);
+
+    e->Damage(1);
+    EXPECT_EQ(e->life, 2);
+    EXPECT_EQ(Global(*e, "status"), "HIT");
+    EXPECT_EQ(e->animation, e->animations[5]);
+
+    EndStrips();
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(Global(*e, "status"), "RAGE");
+    EXPECT_EQ(e->animation, e->animations[3]);
+
+    e->Damage(3);
+    EXPECT_EQ(e->life, 1);
+    EXPECT_EQ(Global(*e, "status"), "DEATH");
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    ASSERT_EQ(e->animation, e->animations[7]);
+    // Centred on the 40x30 rage frame it replaced.
+    EXPECT_EQ(e->animation->offsetX, (40 - 60) / 2);
+    EXPECT_EQ(e->animation->offsetY, (30 - 50) / 2);
+
+    e->Damage(5);  // a hit during death changes nothing
+    EXPECT_EQ(e->life, 1);
+    EXPECT_EQ(Global(*e, "status"), "DEATH");
+
+    EndStrips();
+    level->UpdateEnemies();
+    EXPECT_EQ(level->enemies[0].life, 0);
+    level->UpdateEnemies();
+    EXPECT_TRUE(level->enemies.empty());
+}
+
+TEST_F(Level, DamageWithoutHitStripsOnlyLowersLife) {
+    Load({Chunk("nohit", 10, 10, "LEFT", "IDLE")});
+    CEntity& e = level->enemies[0];
+    CAnimation* before = e.animation;
+    e.Damage(1);
+    EXPECT_EQ(e.life, 2);
+    EXPECT_EQ(Global(e, "status"), "IDLE");
+    EXPECT_EQ(e.animation, before);
+}
+
+TEST_F(Level, DamageKeepsLifeInRangeForExtremeValues) {
+    Load({Chunk("fish", 10, 10, "RIGHT", "IDLE")});
+    CEntity& e = level->enemies[0];
+    struct {
+        int32_t life, points, after;
+        const char* status;
+    } cases[] = {{INT32_MIN, 1, 1, "DEATH"},
+                 {INT32_MAX, -5, INT32_MAX, "HIT"},
+                 {5, INT32_MIN, INT32_MAX, "HIT"},
+                 {INT32_MAX, INT32_MAX, 1, "DEATH"}};
+    for (const auto& c : cases) {
+        e.script->SetStatus("IDLE");
+        e.life = c.life;
+        e.Damage(c.points);
+        EXPECT_EQ(e.life, c.after) << c.life << " - " << c.points;
+        EXPECT_EQ(Global(e, "status"), c.status);
+    }
+}
+
+TEST_F(Level, DeathWithoutDeathStripsStillEndsTheEntity) {
+    Load({Chunk("coin", 10, 10, "RIGHT", "DEATH")});
+    CEntity* e = &level->enemies[0];
+    CAnimation* before = e->animation;
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(e->animation, before);
+    EndStrips();
+    level->UpdateEnemies();
+    EXPECT_EQ(level->enemies[0].life, 0);
+}
+
+TEST_F(Level, FacingSequence) {
+    Load({Chunk("fish", 10, 10, "LEFT", "IDLE")});
+    CEntity* e = &level->enemies[0];
+    EXPECT_EQ(e->animation, e->animations[0]);
+    EXPECT_TRUE(e->left);
+    EXPECT_FALSE(e->right);
+
+    Run(*e, "direction = 'RIGHT'");
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_TRUE(e->left);
+    EXPECT_TRUE(e->right);  // read switches on, never off
+    EndStrips();
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(e->animation, e->animations[1]);  // idle tests right first
+
+    Run(*e, "status = 'RAGE'");
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(e->animation, e->animations[2]);  // the first rage strip tests left first
+    EndStrips();
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(e->animation, e->animations[3]);  // later rage strips test right first
+
+    Run(*e, "status = 'DEATH'");
+    level->UpdateEnemies();
+    e = &level->enemies[0];
+    EXPECT_EQ(e->animation, e->animations[6]);
+
+    struct {
+        const char* word;
+        bool right, left, up, down;
+    } words[] = {{"RIGHTWARDS", true, false, false, false}, {"LEFT", false, true, false, false},
+                 {"UP", false, true, true, false},         {"DOWN", false, true, false, true},
+                 {"SIDEWAYS", false, true, false, true}};
+    e->right = e->left = e->up = e->down = false;
+    for (const auto& w : words) {
+        e->SetDirection(w.word);
+        EXPECT_EQ(e->right, w.right) << w.word;
+        EXPECT_EQ(e->left, w.left) << w.word;
+        EXPECT_EQ(e->up, w.up) << w.word;
+        EXPECT_EQ(e->down, w.down) << w.word;
+    }
+    e->SetDirection(nullptr);
+    EXPECT_TRUE(e->down);
+}
+
+TEST_F(Level, CollisionArguments) {
+    // Two dynamic fish overlapping, a third against a wall named as scenery.
+    Load({Chunk("fish", 10, 10, "RIGHT", "WAIT"), Chunk("fish", 10.5, 10, "RIGHT", "WAIT"),
+          Chunk("fish", 30, 10, "RIGHT", "WAIT")});
+    AddBody("Object1", 30, 11);
+    engine->world->Step(1.0f / 60, 6, 2);
+    level->UpdateEnemies();
+    auto& list = level->enemies;
+    EXPECT_EQ(Global(list[0], "log"), "C(Enemy2)");
+    EXPECT_EQ(Global(list[1], "log"), "C(Enemy1)");
+    EXPECT_EQ(Global(list[2], "log"), "C(Object)");
+}
+
+TEST_F(Level, PlayerContactThenOwnUpdateInOneFrame) {
+    // The player's contact comes first, from the player's update, then the
+    // entity's own update reports the player's body as "Object".
+    AddBody("Player", 50, 10, true);
+    Load({Chunk("fish", 50, 10.5, "RIGHT", "WAIT")});
+    engine->world->Step(1.0f / 60, 6, 2);
+    level->enemies[0].OnPlayerContact();
+    level->UpdateEnemies();
+    EXPECT_EQ(Global(level->enemies[0], "log"), "C(Player)C(Object)");
+    EXPECT_EQ(lua_gettop(level->enemies[0].script->state), 0);
+}
+
+}  // namespace
+}  // namespace enttest
