@@ -1,0 +1,125 @@
+// Cost per frame of the enemy list's update for levels of many scripted
+// entities, each reading its status and direction several times a frame.
+#include <box2d/box2d.h>
+#include <png.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bench/Bench.h"
+#include "engine/CEngine.h"
+#include "engine/CPackage.h"
+#include "engine/GameSettings.h"
+#include "game/CEntity.h"
+#include "game/CEntityRegistry.h"
+#include "game/CLevelManager.h"
+#include "game/ContactInfo.h"
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+void WriteZip(const std::string& path, const Entries& entries) {
+    std::filesystem::remove(path);
+    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    for (const auto& [name, bytes] : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                            Z_DEFAULT_COMPRESSION);
+        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
+        zipCloseFileInZip(zf);
+    }
+    zipClose(zf, nullptr);
+}
+
+// A strip of four 40x30 frames.
+std::string Strip() {
+    std::vector<unsigned char> rgba(160 * 30 * 4, 180);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 160;
+    image.height = 30;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+    std::string out(size, '\0');
+    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
+    out.resize(size);
+    return out;
+}
+
+// Every entity idles, asks where it is and turns to rage far from the
+// player; its update reads the status four times and more.
+const char* const kChunk =
+    "enemy = 'swimmer'\n"
+    "direction = 'LEFT'\n"
+    "status = 'IDLE'\n"
+    "function OnIdle() if GetMyX() > 1e9 then status = 'RAGE' end end\n"
+    "function OnRage(d) end\n";
+
+double FrameMicros(CLevelManager* level, int entities) {
+    Entries e;
+    e.push_back({"level0/enemy/Enemies.txt", std::to_string(entities)});
+    for (int i = 1; i <= entities; ++i) {
+        char coords[64];
+        // A grid of bodies 3 m apart, so none touches another.
+        std::snprintf(coords, sizeof coords, "coord_x = %d\ncoord_y = %d\n", 3 * (i % 50), 3 * (i / 50));
+        e.push_back({"level0/enemy/Enemy" + std::to_string(i) + ".txt", std::string(coords) + kChunk});
+    }
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("qv_bench_level_" + std::to_string(getpid()) + ".pkg");
+    WriteZip(path, e);
+    delete g_levelPackage;
+    g_levelPackage = new CPackage(path.c_str());
+    level->LoadEnemies();
+
+    const int frames = entities >= 2000 ? 60 : 200;
+    for (int i = 0; i < 10; ++i) level->UpdateEnemies();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        level->UpdateEnemies();
+        level->DrawEnemyLayer(1);
+    }
+    const double micros =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+
+    for (CEntity& entity : level->enemies) entity.Destroy();
+    level->enemies.clear();
+    std::filesystem::remove(path);
+    return micros;
+}
+
+}  // namespace
+
+QV_BENCH(entities) {
+    g_settings = GameSettings();
+    CEngine* engine = new CEngine();
+    const std::string entityPath =
+        std::filesystem::temp_directory_path() / ("qv_bench_entity_" + std::to_string(getpid()) + ".pkg");
+    std::string config = "8\nlife:3\nlayer:1\nphysicType:0\ncollision:100\nshape:0\ncategory:0\nstatus:0\n";
+    for (int slot = 0; slot < 8; ++slot) config += "s.png\n4,40,30,10\n";
+    WriteZip(entityPath, {{"swimmer/config.ini", config}, {"swimmer/s.png", Strip()}});
+    delete g_entityPackage;
+    g_entityPackage = new CPackage(entityPath.c_str());
+
+    if (!g_levelManager) {
+        g_levelManager = new CLevelManager();
+        g_levelManager->Init(engine);
+    }
+    CLevelManager* level = g_levelManager;
+    std::snprintf(level->levelDir, sizeof level->levelDir, "%s", "level0/");
+    std::snprintf(level->levelName, sizeof level->levelName, "%s", "level0");
+
+    for (int n : {100, 500, 2000})
+        out.push_back({"entities", std::to_string(n) + " scripted entities, update and draw per frame",
+                       FrameMicros(level, n), "us"});
+
+    engine->ClearTextures();
+    std::filesystem::remove(entityPath);
+}
