@@ -2,7 +2,6 @@
 
 #include <png.h>
 #include <unistd.h>
-#include <unzip.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -128,10 +127,7 @@ Entries UiEntries() {
 
 // Opens a package into a global, closing the one it held.
 void Open(CPackage*& global, const std::string& path) {
-    if (global) {
-        if (global->archive) unzClose(global->archive);
-        delete global;
-    }
+    delete global;
     global = new CPackage(path.c_str());
 }
 
@@ -159,11 +155,13 @@ CEngine* Engine() {
 
 void OpenFixturePackages(const std::vector<std::string>& omit) {
     std::string dir = FixtureFolder();
+    static const Entries all = MenuEntries();
     Entries menu;
-    for (auto& entry : MenuEntries())
+    for (auto& entry : all)
         if (std::find(omit.begin(), omit.end(), entry.first) == omit.end()) menu.push_back(entry);
     WriteZip(dir + "/menu.pkg", menu);
-    WriteZip(dir + "/ui.pkg", UiEntries());
+    static const Entries ui = UiEntries();
+    WriteZip(dir + "/ui.pkg", ui);
     WriteZip(dir + "/music.pkg", {});
     Open(g_menuPackage, dir + "/menu.pkg");
     Open(g_uiPackage, dir + "/ui.pkg");
@@ -216,9 +214,10 @@ void ClearInput() {
 ScratchDir::ScratchDir() {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) previous = cwd;
-    char pattern[] = "/tmp/qv-menu-run-XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-    dir = pattern;
+    // Beside the working folder, so "../media/" still finds the packages.
+    std::string pattern = previous + "/../menu-scratch-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    dir = std::filesystem::canonical(pattern).string();
     if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir");
 }
 

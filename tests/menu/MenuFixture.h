@@ -65,7 +65,8 @@ void PushKey(SDL_Keycode key, bool down = true);
 // Drops queued events and clears the six input flags.
 void ClearInput();
 
-// Works in a fresh folder for the object's life, then goes back.
+// Works in a fresh folder beside the working folder for the object's life,
+// then goes back and removes it.
 class ScratchDir {
 public:
     ScratchDir();

@@ -202,10 +202,13 @@ TEST_F(MenuScreen, ChosenLevelAndFirstLevelOfEachPage) {
 
 TEST_F(MenuScreen, CharacterPageIsNeverIndexed) {
     menu->page = -3;
-    Keys("URDLC");
+    Keys("URLC");
     SDL_RenderClear(Engine()->renderer);
     menu->Render();
     EXPECT_EQ(menu->page, -3);
+    Key('D');   // off the signboard pages down adds one to the page
+    EXPECT_EQ(menu->page, -2);
+    menu->Render();
     Key('B');
     EXPECT_EQ(menu->page, 1);
 }

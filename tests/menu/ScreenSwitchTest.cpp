@@ -40,9 +40,10 @@ protected:
         ResetSaveData();
         ASSERT_EQ(loop.current, s().menu);
         s().menu->page = 1;
+        s().menu->pages[1]->selectedSignboard = 0;
     }
     static ScreenSwitch& s() { return g_screenSwitch; }
-    // Sets the flags named and lets the current screen update; switches when asked.
+    // Sets the flags named (once each) and runs one frame; switches when asked.
     void Frame(const std::string& flags = "") {
         InputState* in = Engine()->input;
         for (char k : flags) {
@@ -86,7 +87,8 @@ TEST_F(Switch, StartUpEndsOnTheMainPageWithEverythingLoaded) {
 
 TEST_F(Switch, OptionsAndBackWritesTheSettingsAndShowsTheMainPage) {
     ScratchDir scratch;
-    Frame("DD");
+    Frame("D");
+    Frame("D");
     Frame("C");
     ASSERT_EQ(loop.current, s().options);
     EXPECT_NE(s().menu->pages[2], nullptr);   // the menu stays loaded
@@ -111,6 +113,7 @@ TEST_F(Switch, CharacterScreenKeepsTheChosenSkin) {
     s().menu->done = true;
     SwitchScreens(loop);
     ASSERT_EQ(loop.current, s().playerMenu);
+    Frame("D");
     Frame("D");
     Frame("D");
     Frame("C");
