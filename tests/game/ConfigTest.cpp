@@ -78,10 +78,11 @@ TEST_F(ConfigTest, ReadsEntriesIntoSlots) {
         for (int s = 0; s < CGameObject::kSlots; ++s)
             if (object.animations[s]) filled.push_back(s);
         EXPECT_EQ(filled, c.filled);
-        if (c.current < 0)
+        if (c.current < 0) {
             EXPECT_EQ(object.animation, nullptr);
-        else
+        } else {
             EXPECT_EQ(object.animation, object.animations[c.current]);
+        }
         EXPECT_EQ(object.width, c.width);
         EXPECT_EQ(object.height, c.height);
         EXPECT_EQ(object.life, c.life);
