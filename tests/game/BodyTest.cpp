@@ -10,7 +10,6 @@
 #include "GameFixture.h"
 #include "engine/CEngine.h"
 #include "engine/CTimer.h"
-#include "game/CCollisionCallback.h"
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
@@ -50,22 +49,12 @@ void Step(CEngine* engine, int n = 1) {
     for (int i = 0; i < n; ++i) engine->world->Step(1.0f / 60.0f, 6, 2);
 }
 
-// Counts the contacts that begin while it is installed.
-class CountingListener : public CCollisionCallback {
-public:
-    explicit CountingListener(b2World* w) : world(w) { world->SetContactListener(this); }
-    ~CountingListener() override { world->SetContactListener(&restore); }
-    void BeginContact(b2Contact* contact) override {
-        ++begins;
-        CCollisionCallback::BeginContact(contact);
-    }
-    int begins = 0;
-
-private:
-    b2World* world;
-    static CCollisionCallback restore;
-};
-CCollisionCallback CountingListener::restore;
+// The contacts of a body that touch at the moment.
+int TouchingContacts(b2Body* body) {
+    int n = 0;
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) n += e->contact->IsTouching();
+    return n;
+}
 
 using BodyTest = LevelTest;
 
@@ -224,7 +213,6 @@ TEST_F(BodyTest, OutlinesBlockBothWays) {
             : "<vertex x=\"10\" y=\"10\"/><vertex x=\"10\" y=\"10\"/><vertex x=\"20\" y=\"10\"/>"
               "<vertex x=\"20\" y=\"20\"/><vertex x=\"10\" y=\"20\"/>";
         Load(LevelXml(1280, 720, "<Object Vertex=\"5\" Property=\"NORMAL\">" + v + "</Object>"));
-        CountingListener counting(engine->world);
         TestEntity t(engine, "Enemy1", Settings{}, c.startX * 20, 15 * 20);
         for (int i = 0; i < 120; ++i) {
             t.entity.body->SetLinearVelocity(b2Vec2(c.velocity, 0));
@@ -236,7 +224,7 @@ TEST_F(BodyTest, OutlinesBlockBothWays) {
         } else {
             EXPECT_LT(x, 9.1f);
         }
-        EXPECT_EQ(counting.begins, 1);
+        EXPECT_EQ(TouchingContacts(t.entity.body), 1);
         EXPECT_STREQ(t.info->otherName, "Object1");
     }
 }
