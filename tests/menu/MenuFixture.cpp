@@ -189,10 +189,10 @@ void ResetSaveData(int unlocked) {
     g_saveData->unlockedCount = unlocked;
 }
 
-Pixel ReadPixel(int x, int y) {
+Pixel ReadPixel(int x, int y, SDL_Renderer* renderer) {
     uint8_t p[4] = {};
     SDL_Rect r = {x, y, 1, 1};
-    SDL_RenderReadPixels(Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
+    SDL_RenderReadPixels(renderer ? renderer : Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
     return {p[0], p[1], p[2]};
 }
 

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "MenuFixture.h"
+#include "engine/CEngine.h"
+#include "engine/CPackage.h"
+#include "engine/FrameLoop.h"
+#include "engine/GameSettings.h"
+#include "engine/ScreenSwitch.h"
+#include "engine/StartUp.h"
+#include "game/CLevelManager.h"
+#include "menu/CMenuManager.h"
+#include "menu/CMenuPage.h"
+#include "menu/COptionMenu.h"
+#include "support/TestSupport.h"
+
+using namespace menutest;
+
+namespace {
+
+// The whole program from start-up (without the logo) on the built packages,
+// driven by key events one frame at a time.
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::ifstream(testsupport::MediaDir() + "/menu.pkg"))
+            GTEST_SKIP() << "the content build has not made the packages";
+        clock.setAutoStep(1);   // the frame loop's busy wait moves on
+        loop = StartUp(false);
+    }
+    // One frame per key: its press, then one for its release.
+    void Tap(SDL_Keycode key) {
+        PushKey(key, true);
+        loop->RunFrame();
+        PushKey(key, false);
+        loop->RunFrame();
+    }
+    CMenuManager* menu() { return g_screenSwitch.menu; }
+
+    ScratchDir scratch;   // no settings file yet; the next one is written here
+    testsupport::FakeClock clock{1000};
+    FrameLoop* loop = nullptr;
+};
+
+TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
+    ASSERT_EQ(loop->current, menu());
+    EXPECT_EQ(menu()->page, 1);
+    EXPECT_EQ(menu()->pages[1]->selectedSignboard, 0);
+
+    Tap(SDLK_RETURN);   // the first signboard: world 1's map
+    EXPECT_EQ(menu()->page, 2);
+    EXPECT_EQ(menu()->pages[2]->selectedNode, 0);
+
+    Tap(SDLK_RETURN);   // node 0: level 0, behind its loading picture
+    ASSERT_EQ(loop->current, g_levelManager);
+    EXPECT_EQ(g_levelManager->levelNumber, 0);
+    EXPECT_EQ(g_levelManager->loadingPicture, nullptr);
+    EXPECT_EQ(menu()->pages[2], nullptr);   // the menu side is released while playing
+    for (int i = 0; i < 30; ++i) loop->RunFrame();
+
+    // The pause page's way back to the menu ends the level.
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(g_levelManager->paused);
+    Tap(SDLK_DOWN);
+    EXPECT_EQ(g_levelManager->pauseChoice, 1);
+    PushKey(SDLK_RETURN, true);
+    loop->RunFrame();
+    ASSERT_EQ(loop->current, menu());
+    EXPECT_EQ(menu()->page, 2);
+    EXPECT_EQ(menu()->pages[2]->selectedNode, 0);
+    EXPECT_EQ(g_levelManager->loadingPicture, nullptr);
+    PushKey(SDLK_RETURN, false);
+    loop->RunFrame();
+
+    // The options screen writes the settings on leaving; the next start reads them.
+    Tap(SDLK_ESCAPE);
+    EXPECT_EQ(menu()->page, 1);
+    Tap(SDLK_DOWN);
+    Tap(SDLK_DOWN);
+    Tap(SDLK_RETURN);
+    ASSERT_EQ(loop->current, g_screenSwitch.options);
+    Tap(SDLK_LEFT);
+    Tap(SDLK_DOWN);
+    Tap(SDLK_LEFT);
+    Tap(SDLK_LEFT);
+    Tap(SDLK_DOWN);
+    Tap(SDLK_SPACE);
+    Tap(SDLK_ESCAPE);
+    ASSERT_EQ(loop->current, menu());
+    EXPECT_EQ(menu()->page, 1);
+    EXPECT_EQ(ReadFile("Config.xml"),
+              "<?xml version=\"1.0\"?>\n<GameConfig Music=\"98\" Sound=\"96\" Fullscreen=\"1\">\n"
+              "</GameConfig>\n");
+    GameSettings next;
+    next.Load();
+    EXPECT_EQ(next.musicVolume, 98);
+    EXPECT_EQ(next.soundVolume, 96);
+    EXPECT_TRUE(next.fullscreen);
+}
+
+}  // namespace
