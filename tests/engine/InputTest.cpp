@@ -173,6 +173,8 @@ class Controllers : public Input {
 protected:
     void SetUp() override {
         Input::SetUp();
+        // The offscreen window never has focus; controller events must still come.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         engine->CloseJoystick();
         RumbleLog::calls.clear();
         RumbleLog::initResult = 0;
@@ -246,6 +248,8 @@ TEST_F(Controllers, VirtualControllerEventsReachTheFlags) {
     const int index = Attach();
     engine->OpenJoystick(index);
     ASSERT_TRUE(engine->joystickOpen);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the plug-in event is not under test here
     SDL_JoystickSetVirtualButton(engine->joystick, 10, SDL_PRESSED);
     SDL_JoystickSetVirtualAxis(engine->joystick, 1, 20000);
     SDL_PumpEvents();

@@ -115,8 +115,14 @@ TEST_F(Resources, FadesDraw213FramesAndEndNearTheirLimit) {
     SDL_Texture* logo = engine->LoadTexture(&package, "logo.png", false);
     ASSERT_NE(logo, nullptr);
     testsupport::FakeClock clock(1000);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // taken and dropped by the fade: nothing ends
 
     engine->FadeIn(logo, 1.2f);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0);
     EXPECT_EQ(clock.now(), 1000u + 213 * 16);
     Uint8 alpha = 0;
     SDL_GetTextureAlphaMod(logo, &alpha);
