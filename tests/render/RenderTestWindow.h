@@ -9,8 +9,13 @@
 // GL queries of the state the renderer left.
 class RenderTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
-    static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    // GL stays loaded for the whole run: Mesa leaks a little each time its
+    // driver is unloaded, and a driver unloaded before exit hides where.
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
+    }
 
     void TearDown() override
     {
