@@ -12,6 +12,10 @@
 // output pixels, colours compared within a tolerance.
 class PixelTest : public RenderTest {
 protected:
+    // Video stays up until the process ends: once SDL unloads the GL driver,
+    // the driver's own caches can no longer be told from leaks.
+    static void TearDownTestSuite() {}
+
     static constexpr SDL_Color kGrey = {64, 64, 64, 255};
     static constexpr SDL_Color kRed = {255, 0, 0, 255};
     static constexpr SDL_Color kGreen = {0, 255, 0, 255};
