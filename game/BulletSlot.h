@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class CEntity;
 
@@ -12,4 +14,15 @@ struct BulletSlot {
     float vy = 0;
     int32_t damage = 1;        // points taken from an entity a player's bullet hits
     CEntity* entity = nullptr; // the bullet's own entity, owned; null in ammunition
+
+    // Sets the body's velocity to (vx, vy) unless the body is static, so
+    // damping never slows the shot.
+    void Fly();
+    // Places the entity on the screen with the level camera, then advances
+    // and draws its current animation.
+    void Draw(float cameraX, float cameraY);
+    // Exchanges the slot at position with the last one, then destroys and
+    // frees the last one's entity and drops it; a position outside the list
+    // removes nothing.
+    static void RemoveAt(std::vector<BulletSlot>& list, size_t position);
 };

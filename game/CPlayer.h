@@ -6,6 +6,7 @@
 #include "game/BulletSlot.h"
 #include "game/CGameObject.h"
 
+class CAnimation;
 class CEntity;
 struct ContactInfo;
 struct InputState;
@@ -60,6 +61,15 @@ public:
     void UpdateBullets();
     // Draws the bullets in flight.
     void DrawBullets();
+    // Makes the end animation of a kind for the current skin and facing from
+    // "<kind>/player<N>.ini" and its "l_player"/"r_player" strip. The frame
+    // size comes from the file, or with stripFrames from the strip divided by
+    // the frame count. A missing or malformed file gives one frame of the
+    // whole strip, so the end still arrives.
+    CAnimation* MakeEndAnimation(const char* kind, bool stripFrames);
+    // Puts an end animation into slot 18 (releasing the one there), makes it
+    // current and starts it.
+    void SetEndAnimation(CAnimation* end);
 
     CEntity* shield = nullptr;       // the shield taken last; looked up again by shieldName
     char shieldName[24] = {};        // its body's name, since list records move
