@@ -1,0 +1,7 @@
+// Fills with the draw colour alone.
+varying vec4 v_color;
+
+void main()
+{
+    gl_FragColor = v_color;
+}
