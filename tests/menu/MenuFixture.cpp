@@ -131,14 +131,23 @@ void Open(CPackage*& global, const std::string& path) {
     global = new CPackage(path.c_str());
 }
 
-std::string FixtureFolder() {
-    static std::string dir;
-    if (dir.empty()) {
+// The fixture packages' folder, made on first use and removed when the program ends.
+struct FixtureFolderHolder {
+    std::string dir;
+    FixtureFolderHolder() {
         char pattern[] = "/tmp/qv-menu-fixture-XXXXXX";
         if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
         dir = pattern;
     }
-    return dir;
+    ~FixtureFolderHolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+const std::string& FixtureFolder() {
+    static FixtureFolderHolder folder;
+    return folder.dir;
 }
 
 }  // namespace
@@ -154,7 +163,7 @@ CEngine* Engine() {
 }
 
 void OpenFixturePackages(const std::vector<std::string>& omit) {
-    std::string dir = FixtureFolder();
+    const std::string& dir = FixtureFolder();
     static const Entries all = MenuEntries();
     Entries menu;
     for (auto& entry : all)
@@ -162,7 +171,7 @@ void OpenFixturePackages(const std::vector<std::string>& omit) {
     WriteZip(dir + "/menu.pkg", menu);
     static const Entries ui = UiEntries();
     WriteZip(dir + "/ui.pkg", ui);
-    WriteZip(dir + "/music.pkg", {});
+    WriteZip(dir + "/music.pkg", {{"none.txt", "-"}});
     Open(g_menuPackage, dir + "/menu.pkg");
     Open(g_uiPackage, dir + "/ui.pkg");
     Open(g_musicPackage, dir + "/music.pkg");
@@ -194,6 +203,14 @@ Pixel ReadPixel(int x, int y, SDL_Renderer* renderer) {
     SDL_Rect r = {x, y, 1, 1};
     SDL_RenderReadPixels(renderer ? renderer : Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32, p, 4);
     return {p[0], p[1], p[2]};
+}
+
+std::vector<uint8_t> ReadScreen(SDL_Renderer* renderer) {
+    std::vector<uint8_t> px(1280 * 720 * 4);
+    SDL_Rect r = {0, 0, 1280, 720};
+    SDL_RenderReadPixels(renderer ? renderer : Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32,
+                         px.data(), 1280 * 4);
+    return px;
 }
 
 void PushKey(SDL_Keycode key, bool down) {

@@ -61,6 +61,8 @@ void ResetSaveData(int unlocked = 36);
 // The colour drawn at a logical pixel of the frame being built (on the
 // test engine's renderer unless another is given).
 Pixel ReadPixel(int x, int y, SDL_Renderer* renderer = nullptr);
+// The whole logical screen of the frame being built, RGBA, row by row.
+std::vector<uint8_t> ReadScreen(SDL_Renderer* renderer = nullptr);
 // Queues a key press (or release) for the next poll.
 void PushKey(SDL_Keycode key, bool down = true);
 // Drops queued events and clears the six input flags.

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "MenuFixture.h"
+#include "engine/CEngine.h"
+#include "engine/CPackage.h"
+#include "engine/LoadPNG.h"
+#include "engine/SaveData.h"
+#include "menu/CMenuManager.h"
+#include "menu/CMenuPage.h"
+#include "support/TestSupport.h"
+
+using namespace menutest;
+
+namespace {
+
+const SDL_Point kNodes[7] = {{130, 164}, {149, 299}, {215, 415}, {324, 515},
+                             {473, 565}, {627, 565}, {780, 505}};
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+// A picture of a package decoded as the game decodes it, in RGBA.
+Surface Decode(CPackage* package, const std::string& name) {
+    Surface none(nullptr, SDL_FreeSurface);
+    char* bytes = package->Read(name.c_str());
+    if (!bytes) return none;
+    SDL_RWops* rw = SDL_RWFromMem(bytes, static_cast<int>(package->lastEntry.uncompressed_size));
+    SDL_Surface* decoded = LoadPNG(rw);
+    SDL_RWclose(rw);
+    delete[] bytes;
+    if (!decoded) return none;
+    Surface rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    SDL_FreeSurface(decoded);
+    return rgba;
+}
+
+const uint8_t* At(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+// How the opaque pixels of a picture's part compare with the screen where it
+// would be drawn at (x, y): how many were looked at and how many matched.
+// A mask picture drawn later over the whole screen hides what it covers.
+struct Match {
+    int opaque = 0, equal = 0;
+};
+Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* pic, SDL_Rect src, int x,
+              int y, const SDL_Surface* coverAbove = nullptr) {
+    Match m;
+    for (int py = 0; py < src.h; py += 2)
+        for (int px = 0; px < src.w; px += 2) {
+            const uint8_t* p = At(pic, src.x + px, src.y + py);
+            int sx = x + px, sy = y + py;
+            if (p[3] != 255 || sx < 0 || sy < 0 || sx >= 1280 || sy >= 720) continue;
+            if (coverAbove && At(coverAbove, sx, sy)[3] != 0) continue;
+            const uint8_t* q = &screen[(size_t(sy) * 1280 + sx) * 4];
+            ++m.opaque;
+            if (std::abs(p[0] - q[0]) <= 1 && std::abs(p[1] - q[1]) <= 1 && std::abs(p[2] - q[2]) <= 1)
+                ++m.equal;
+        }
+    return m;
+}
+
+class DemoContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Engine(); }
+    void SetUp() override {
+        if (!OpenBuiltPackages()) GTEST_SKIP() << "the content build has not made the packages";
+        ResetSaveData();
+        ClearInput();
+        menu = new CMenuManager();
+        menu->engine = Engine();
+        menu->Load();
+    }
+    void TearDown() override {
+        if (!menu) return;
+        menu->Release(1);
+        delete menu;
+    }
+    std::vector<uint8_t> Frame() {
+        SDL_RenderClear(Engine()->renderer);
+        menu->Render();
+        return ReadScreen();
+    }
+    // Every opaque pixel looked at matches: the picture shows there whole.
+    static void Shown(const Match& m) {
+        EXPECT_GT(m.opaque, 0);
+        EXPECT_EQ(m.equal, m.opaque);
+    }
+    // Some opaque pixel differs: the picture is not drawn there.
+    static void NotShown(const Match& m) {
+        EXPECT_GT(m.opaque, 0);
+        EXPECT_LT(m.equal, m.opaque);
+    }
+
+    testsupport::FakeClock clock{5000};   // the sprites stay on their first frame
+    CMenuManager* menu = nullptr;
+};
+
+TEST_F(DemoContent, MainPageShowsTheHighlightedSignboard) {
+    Surface top = Decode(g_menuPackage, "main/layer1.png");
+    ASSERT_TRUE(top);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Surface board = Decode(g_menuPackage, "main/signboard" + std::to_string(i) + ".png");
+        ASSERT_TRUE(board);
+        menu->pages[1]->selectedSignboard = i;
+        std::vector<uint8_t> screen = Frame();
+        SDL_Rect all = {0, 0, board->w, board->h};
+        Shown(Compare(screen, board.get(), all, 1280 - board->w - 150, 720 - board->h, top.get()));
+    }
+}
+
+TEST_F(DemoContent, WorldMapsShowLocksHighlightAndArrows) {
+    Surface locked = Decode(g_menuPackage, "world1/locked.png");
+    Surface selected = Decode(g_menuPackage, "world1/levelSelected.png");
+    Surface up = Decode(g_uiPackage, "arrow_up.png");
+    Surface down = Decode(g_uiPackage, "arrow_down.png");
+    ASSERT_TRUE(locked && selected && up && down);
+    SDL_Rect node = {0, 0, selected->w, selected->h};
+    SDL_Rect upFrame = {0, 0, up->w / 2, up->h}, downFrame = {0, 0, down->w / 2, down->h};
+
+    menu->page = 2;
+    std::vector<uint8_t> screen = Frame();
+    Shown(Compare(screen, selected.get(), node, kNodes[0].x, kNodes[0].y));
+    for (int i : {3, 4, 5, 6}) Shown(Compare(screen, locked.get(), node, kNodes[i].x, kNodes[i].y));
+    for (int i : {1, 2}) NotShown(Compare(screen, locked.get(), node, kNodes[i].x, kNodes[i].y));
+    NotShown(Compare(screen, up.get(), upFrame, 1100, 350));
+    Shown(Compare(screen, down.get(), downFrame, 1100, 460));
+
+    for (int i = 0; i < 3; ++i) {
+        Engine()->input->right = 1;
+        menu->Update();
+    }
+    screen = Frame();
+    Shown(Compare(screen, selected.get(), node, kNodes[3].x, kNodes[3].y));   // over its lock
+    NotShown(Compare(screen, selected.get(), node, kNodes[0].x, kNodes[0].y));
+
+    menu->page = 4;
+    screen = Frame();
+    Shown(Compare(screen, up.get(), upFrame, 1100, 350));
+    Shown(Compare(screen, down.get(), downFrame, 1100, 460));
+
+    menu->page = 7;
+    screen = Frame();
+    Shown(Compare(screen, up.get(), upFrame, 1100, 350));
+    NotShown(Compare(screen, down.get(), downFrame, 1100, 460));
+}
+
+}  // namespace
