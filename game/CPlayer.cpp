@@ -8,6 +8,7 @@
 
 #include "engine/CAnimation.h"
 #include "engine/CEngine.h"
+#include "game/BeginsWith.h"
 #include "game/CEntity.h"
 #include "game/CEntityRegistry.h"
 #include "game/CLevelManager.h"
@@ -21,10 +22,6 @@
 int g_playerSkin = 0;
 
 namespace {
-
-bool BeginsWith(const char* text, const char* word) {
-    return std::strncmp(text, word, std::strlen(word)) == 0;
-}
 
 // A touched entity's script's status begins with "DEATH".
 bool IsDying(CEntity* entity) {
