@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 #include <zip.h>
+
+#include <cmath>
 
 #include <cstdio>
 #include <stdexcept>
@@ -76,6 +79,59 @@ std::string EncodePng(const PngSpec& spec) {
         png_write_row(png, reinterpret_cast<png_const_bytep>(spec.pixels.data() + y * rowBytes));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+namespace {
+void AppendPage(std::string& out, const ogg_page& page) {
+    out.append(reinterpret_cast<const char*>(page.header), page.header_len);
+    out.append(reinterpret_cast<const char*>(page.body), page.body_len);
+}
+}  // namespace
+
+std::string EncodeOgg() {
+    const int rate = 22050, frames = rate / 10;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, 1, rate, 0.1f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    std::string out;
+    ogg_packet header, commentHeader, codeHeader;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentHeader, &codeHeader);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentHeader);
+    ogg_stream_packetin(&stream, &codeHeader);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) AppendPage(out, page);
+
+    float** samples = vorbis_analysis_buffer(&dsp, frames);
+    for (int i = 0; i < frames; ++i) samples[0][i] = 0.2f * std::sin(i * 0.1f);
+    vorbis_analysis_wrote(&dsp, frames);
+    vorbis_analysis_wrote(&dsp, 0);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        ogg_packet packet;
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            while (ogg_stream_pageout(&stream, &page)) AppendPage(out, page);
+        }
+    }
+    while (ogg_stream_flush(&stream, &page)) AppendPage(out, page);
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
     return out;
 }
 

@@ -26,6 +26,8 @@ struct PngSpec {
 };
 // The bytes of a PNG file made with libpng.
 std::string EncodePng(const PngSpec& spec);
+// The bytes of a short mono Ogg Vorbis tone.
+std::string EncodeOgg();
 
 }  // namespace fixtures
 

@@ -8,6 +8,7 @@
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioTestHooks.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -108,6 +109,36 @@ TEST_F(Resources, SoundCacheKeepsFailedSoundsAsNull) {
     engine->StartSound(nullptr, true, 1);
     engine->StartSound(nullptr, false, 0);
     g_musicPackage = nullptr;
+}
+
+TEST_F(Resources, SoundsAreSharedAndStartOnTheirGroup) {
+    CPackage music(fixtures::WriteZip("tone.pkg", {{"sfx/Tone.ogg", fixtures::EncodeOgg()}}).c_str());
+    g_musicPackage = &music;
+    FMOD::Sound* tone = engine->LoadSound("sfx/Tone.ogg", true);
+    ASSERT_NE(tone, nullptr);
+    EXPECT_EQ(engine->LoadSound("sfx/Tone.ogg", true), tone);
+    EXPECT_EQ(engine->soundCache[0].refCount, 2);
+    FMOD::Sound* own = engine->LoadSound("SFX/tone.ogg", false);  // the package ignores case
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, tone);
+    g_musicPackage = nullptr;
+
+    engine->StartSound(tone, true, 1);
+    engine->StartSound(own, false, 0);
+    using platform::audiotest::ChannelInfo;
+    std::vector<ChannelInfo> playing = platform::audiotest::PlayingChannels(engine->fmodSystem);
+    ASSERT_EQ(playing.size(), 2u);
+    EXPECT_EQ(playing[0].sound, tone);
+    EXPECT_EQ(playing[0].group, engine->effectsGroup);
+    EXPECT_TRUE(playing[0].loop);
+    EXPECT_EQ(playing[1].sound, own);
+    EXPECT_EQ(playing[1].group, engine->musicGroup);
+    EXPECT_FALSE(playing[1].loop);
+
+    own->release();
+    engine->ClearSounds();
+    EXPECT_TRUE(engine->soundCache.empty());
+    EXPECT_TRUE(platform::audiotest::PlayingChannels(engine->fmodSystem).empty());
 }
 
 TEST_F(Resources, FadesDraw213FramesAndEndNearTheirLimit) {
