@@ -94,6 +94,8 @@ int GL_UpdateViewport(SDL_Renderer* renderer)
         }
     }
     data->glMatrixMode(GL_MODELVIEW);
+    // The scissor is placed relative to the viewport, so it moves with it.
+    GL_UpdateClipRect(renderer);
     return GL_CHECK_ERROR("", renderer, 1062);
 }
 

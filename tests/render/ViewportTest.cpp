@@ -161,6 +161,11 @@ TEST_F(ViewportTest, ScissorSitsInOutputPixelsInsideTheViewport)
     EXPECT_NE(OutputPixel(10, 152 + 60), kRed);
     EXPECT_NE(OutputPixel(150, 152 + 10), kRed);
 
+    // The scissor moves with the viewport when the letterboxing is redone.
+    Resize(2560, 1080);
+    ASSERT_EQ(SDL_RenderClear(renderer), 0);
+    EXPECT_EQ(GLRect(GL_SCISSOR_BOX), (SDL_Rect{320, 1080 - 50, 100, 50}));
+
     const SDL_Rect empty = {10, 10, 0, 20};
     ASSERT_EQ(SDL_RenderSetClipRect(renderer, &empty), 0);
     EXPECT_FALSE(GLEnabled(GL_SCISSOR_TEST));
