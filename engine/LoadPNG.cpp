@@ -66,7 +66,7 @@ SDL_Surface* LoadPNG(SDL_RWops* src) {
             error = sdlError;
             goto done;
         }
-        rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * (height ? height : 1)));
+        rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
         if (!rows) {
             error = "Out of memory";
             goto done;
@@ -86,7 +86,6 @@ SDL_Surface* LoadPNG(SDL_RWops* src) {
             } else {
                 png_colorp entries = nullptr;
                 if (png_get_PLTE(png, info, &entries, &count) && count > 0) {
-                    if (count > 256) count = 256;
                     for (int i = 0; i < count; ++i)
                         colors[i] = {entries[i].red, entries[i].green, entries[i].blue,
                                      SDL_ALPHA_OPAQUE};
