@@ -7,7 +7,6 @@
 #include "MenuFixture.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
-#include "engine/LoadPNG.h"
 #include "engine/SaveData.h"
 #include "menu/CMenuManager.h"
 #include "menu/CMenuPage.h"
@@ -19,50 +18,6 @@ namespace {
 
 const SDL_Point kNodes[7] = {{130, 164}, {149, 299}, {215, 415}, {324, 515},
                              {473, 565}, {627, 565}, {780, 505}};
-
-using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-// A picture of a package decoded as the game decodes it, in RGBA.
-Surface Decode(CPackage* package, const std::string& name) {
-    Surface none(nullptr, SDL_FreeSurface);
-    char* bytes = package->Read(name.c_str());
-    if (!bytes) return none;
-    SDL_RWops* rw = SDL_RWFromMem(bytes, static_cast<int>(package->lastEntry.uncompressed_size));
-    SDL_Surface* decoded = LoadPNG(rw);
-    SDL_RWclose(rw);
-    delete[] bytes;
-    if (!decoded) return none;
-    Surface rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    SDL_FreeSurface(decoded);
-    return rgba;
-}
-
-const uint8_t* At(const SDL_Surface* s, int x, int y) {
-    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-}
-
-// How the opaque pixels of a picture's part compare with the screen where it
-// would be drawn at (x, y): how many were looked at and how many matched.
-// A mask picture drawn later over the whole screen hides what it covers.
-struct Match {
-    int opaque = 0, equal = 0;
-};
-Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* pic, SDL_Rect src, int x,
-              int y, const SDL_Surface* coverAbove = nullptr) {
-    Match m;
-    for (int py = 0; py < src.h; py += 2)
-        for (int px = 0; px < src.w; px += 2) {
-            const uint8_t* p = At(pic, src.x + px, src.y + py);
-            int sx = x + px, sy = y + py;
-            if (p[3] != 255 || sx < 0 || sy < 0 || sx >= 1280 || sy >= 720) continue;
-            if (coverAbove && At(coverAbove, sx, sy)[3] != 0) continue;
-            const uint8_t* q = &screen[(size_t(sy) * 1280 + sx) * 4];
-            ++m.opaque;
-            if (std::abs(p[0] - q[0]) <= 1 && std::abs(p[1] - q[1]) <= 1 && std::abs(p[2] - q[2]) <= 1)
-                ++m.equal;
-        }
-    return m;
-}
 
 class DemoContent : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
+#include "engine/LoadPNG.h"
 #include "engine/SaveData.h"
 #include "support/TestSupport.h"
 
@@ -211,6 +212,42 @@ std::vector<uint8_t> ReadScreen(SDL_Renderer* renderer) {
     SDL_RenderReadPixels(renderer ? renderer : Engine()->renderer, &r, SDL_PIXELFORMAT_RGBA32,
                          px.data(), 1280 * 4);
     return px;
+}
+
+// A picture of a package decoded as the game decodes it, in RGBA.
+Surface Decode(CPackage* package, const std::string& name) {
+    Surface none(nullptr, SDL_FreeSurface);
+    char* bytes = package->Read(name.c_str());
+    if (!bytes) return none;
+    SDL_RWops* rw = SDL_RWFromMem(bytes, static_cast<int>(package->lastEntry.uncompressed_size));
+    SDL_Surface* decoded = LoadPNG(rw);
+    SDL_RWclose(rw);
+    delete[] bytes;
+    if (!decoded) return none;
+    Surface rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    SDL_FreeSurface(decoded);
+    return rgba;
+}
+
+static const uint8_t* At(const SDL_Surface* s, int x, int y) {
+    return static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+}
+
+Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* pic, SDL_Rect src, int x,
+              int y, const SDL_Surface* coverAbove) {
+    Match m;
+    for (int py = 0; py < src.h; py += 2)
+        for (int px = 0; px < src.w; px += 2) {
+            const uint8_t* p = At(pic, src.x + px, src.y + py);
+            int sx = x + px, sy = y + py;
+            if (p[3] != 255 || sx < 0 || sy < 0 || sx >= 1280 || sy >= 720) continue;
+            if (coverAbove && At(coverAbove, sx, sy)[3] != 0) continue;
+            const uint8_t* q = &screen[(size_t(sy) * 1280 + sx) * 4];
+            ++m.opaque;
+            if (std::abs(p[0] - q[0]) <= 1 && std::abs(p[1] - q[1]) <= 1 && std::abs(p[2] - q[2]) <= 1)
+                ++m.equal;
+        }
+    return m;
 }
 
 void PushKey(SDL_Keycode key, bool down) {

@@ -2,10 +2,12 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CEngine;
+class CPackage;
 
 // Shared set-up of the menu tests: one real engine (offscreen GL, dummy audio)
 // per test program, small packages of solid-colour pictures, pixel reads.
@@ -63,6 +65,20 @@ void ResetSaveData(int unlocked = 36);
 Pixel ReadPixel(int x, int y, SDL_Renderer* renderer = nullptr);
 // The whole logical screen of the frame being built, RGBA, row by row.
 std::vector<uint8_t> ReadScreen(SDL_Renderer* renderer = nullptr);
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+// A picture of a package decoded as the game decodes it, in RGBA; null when missing.
+Surface Decode(CPackage* package, const std::string& name);
+
+// How the opaque pixels of a picture's part compare with a screen (from
+// ReadScreen) where the part would be drawn at (x, y): how many were looked at
+// and how many matched. Pixels that coverAbove (a full-screen picture drawn
+// later) does not leave clear are skipped.
+struct Match {
+    int opaque = 0, equal = 0;
+};
+Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* picture, SDL_Rect src, int x,
+              int y, const SDL_Surface* coverAbove = nullptr);
+
 // Queues a key press (or release) for the next poll.
 void PushKey(SDL_Keycode key, bool down = true);
 // Drops queued events and clears the six input flags.

@@ -29,13 +29,26 @@ protected:
             GTEST_SKIP() << "the content build has not made the packages";
         clock.setAutoStep(1);   // the frame loop's busy wait moves on
         loop = StartUp(false);
+        Drain();   // what start-up queued (window and device events)
     }
-    // One frame per key: its press, then one for its release.
+    // Runs frames until every queued event has been taken (each update takes one).
+    void Drain() {
+        for (int i = 0; i < 200; ++i) {
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return;
+            loop->RunFrame();
+        }
+        FAIL() << "the queue does not drain";
+    }
+    // A key's press and release, each taken by a frame of its own.
     void Tap(SDL_Keycode key) {
-        PushKey(key, true);
-        loop->RunFrame();
+        Press(key);
         PushKey(key, false);
-        loop->RunFrame();
+        Drain();
+    }
+    void Press(SDL_Keycode key) {
+        PushKey(key, true);
+        Drain();
     }
     CMenuManager* menu() { return g_screenSwitch.menu; }
 
@@ -65,14 +78,23 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     ASSERT_TRUE(g_levelManager->paused);
     Tap(SDLK_DOWN);
     EXPECT_EQ(g_levelManager->pauseChoice, 1);
-    PushKey(SDLK_RETURN, true);
-    loop->RunFrame();
+    Press(SDLK_RETURN);
     ASSERT_EQ(loop->current, menu());
     EXPECT_EQ(menu()->page, 2);
     EXPECT_EQ(menu()->pages[2]->selectedNode, 0);
     EXPECT_EQ(g_levelManager->loadingPicture, nullptr);
+    {
+        SDL_RenderClear(loop->engine->renderer);
+        menu()->Render();
+        Surface selected = Decode(g_menuPackage, "world1/levelSelected.png");
+        ASSERT_TRUE(selected);
+        Match m = Compare(ReadScreen(loop->engine->renderer), selected.get(),
+                          {0, 0, selected->w, selected->h}, 130, 164);
+        EXPECT_GT(m.opaque, 0);
+        EXPECT_EQ(m.equal, m.opaque);   // node 0 shows its highlight
+    }
     PushKey(SDLK_RETURN, false);
-    loop->RunFrame();
+    Drain();
 
     // The options screen writes the settings on leaving; the next start reads them.
     Tap(SDLK_ESCAPE);
