@@ -77,13 +77,26 @@ TEST_F(Level, StatusMatchIsTheStatusLessItsLastCharacter) {
 }
 
 TEST_F(Level, FinalizersThatRaiseNeverReachTheProcess) {
-    // Garbage with raising finalizers made every frame: collections run
-    // during the program's own reads and writes of the globals.
+    // The first hit drops many objects whose finalizers raise and makes the
+    // collector eager; with the direction a new number every frame, the
+    // collections then run inside the program's own reads (the number's
+    // conversion to a new text), outside any event.
     Load({Chunk("fish", 10, 10, "RIGHT", "IDLE",
-                "local mt = {__gc = function() error('finalizer') end}\n"
-                "function OnIdle() for i = 1, 200 do setmetatable({}, mt) end log = 'I' end")});
-    for (int frame = 0; frame < 200; ++frame) level->UpdateEnemies();
-    EXPECT_EQ(Global(level->enemies[0], "log"), "I");
+                "direction = 7.123456789\n"
+                "local armed = false\n"
+                "local mt = {__gc = function() if armed then error('finalizer') end end}\n"
+                "keep = {} for i = 1, 5000 do keep[i] = setmetatable({}, mt) end\n"
+                "function OnHit()\n"
+                "  if keep then keep = nil armed = true\n"
+                "    collectgarbage('setpause', 0) collectgarbage('setstepmul', 1000000) end\n"
+                "  direction = direction + 1 log = 'ok'\n"
+                "  collectgarbage('restart')  -- no credit left: the next allocation collects\n"
+                "end")});
+    for (int frame = 0; frame < 300; ++frame) {
+        level->enemies[0].Damage(0);
+        level->UpdateEnemies();
+    }
+    EXPECT_EQ(Global(level->enemies[0], "log"), "ok");
 }
 
 TEST_F(Level, DamageCycleFromHitToRemoval) {
