@@ -115,7 +115,7 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
     // Even and odd sizes: the chroma planes are the integer halves.
     const struct {
         int w, h;
-    } sizes[] = {{16, 16}, {5, 3}};
+    } sizes[] = {{16, 16}, {5, 3}, {1, 1}};
     for (const auto& s : sizes) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_YV12, SDL_TEXTUREACCESS_STREAMING, s.w, s.h);
@@ -123,9 +123,13 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
         ASSERT_NE(t->yuv, nullptr);
         void* pixels = nullptr;
         int pitch = 0;
-        const SDL_Rect part = {0, 0, 2, 2};
-        EXPECT_EQ(SDL_LockTexture(t, &part, &pixels, &pitch), -1);
-        EXPECT_STREQ(SDL_GetError(), "YV12 and IYUV textures only support full surface locks");
+        const SDL_Rect part = {0, 0, 1, 1};
+        if (s.w > 1) {
+            EXPECT_EQ(SDL_LockTexture(t, &part, &pixels, &pitch), -1);
+            EXPECT_STREQ(SDL_GetError(), "YV12 and IYUV textures only support full surface locks");
+        }
+        // An image one pixel wide or high has no chroma: it shows neutral.
+        const bool chroma = s.w > 1 && s.h > 1;
         for (const YUV& c : kColours) {
             ASSERT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0) << SDL_GetError();
             EXPECT_EQ(pixels, static_cast<void*>(t->yuv->pixels));
@@ -133,7 +137,8 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
             const std::vector<Uint8> image = Planar(SDL_PIXELFORMAT_YV12, s.w, s.h, c);
             SDL_memcpy(pixels, image.data(), image.size());
             SDL_UnlockTexture(t);
-            EXPECT_TRUE(Near(Shown(t, 16, 16), Expected(c), 3)) << int(c.y) << " " << int(c.u) << " " << int(c.v);
+            const YUV shown = chroma ? c : YUV{c.y, 128, 128};
+            EXPECT_TRUE(Near(Shown(t, 16, 16), Expected(shown), 3)) << int(c.y) << " " << int(c.u) << " " << int(c.v);
         }
         SDL_DestroyTexture(t);
     }
