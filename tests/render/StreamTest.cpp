@@ -1,11 +1,15 @@
 // Streaming locks, planar YUV uploads (on the GL planes and through the
 // software YUV image) and binding for the caller's own GL drawing.
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "PixelTest.h"
 #include "render/SDL_GLShader.h"
 #include "render/SDL_YUVSoftware.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -306,25 +310,22 @@ TEST_F(ListedYUVTest, BindPutsTheChromaPlanesOnUnitsOneAndTwo)
     for (GLenum unit : {GL_TEXTURE0_ARB, GL_TEXTURE1_ARB, GL_TEXTURE2_ARB}) EXPECT_FALSE(bound(unit).second);
 }
 
-// A program that turns the three planes into RGB, samplers on units 0 to 2.
-const char* kYV12Vertex =
-    "varying vec2 tc;\n"
-    "void main() { gl_Position = ftransform(); tc = gl_MultiTexCoord0.xy; }\n";
-const char* kYV12Fragment =
-    "varying vec2 tc;\n"
-    "uniform sampler2D tex0;\n"
-    "uniform sampler2D tex1;\n"
-    "uniform sampler2D tex2;\n"
-    "void main() {\n"
-    "  float y = 1.164 * (texture2D(tex0, tc).r - 0.0625);\n"
-    "  float u = texture2D(tex1, tc * 0.5).r - 0.5;\n"
-    "  float v = texture2D(tex2, tc * 0.5).r - 0.5;\n"
-    "  gl_FragColor = vec4(y + 1.596 * v, y - 0.391 * u - 0.813 * v, y + 2.018 * u, 1.0);\n"
-    "}\n";
+// A source text of the game's shader set.
+std::string ShaderSource(const char* name)
+{
+    std::ifstream in(testsupport::SourceDir() + "/content/shader/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 TEST_F(ListedYUVTest, PlanesDrawThroughAYUVProgram)
 {
-    GL_ShaderProgram program = {0, 0, 0, kYV12Vertex, kYV12Fragment};
+    // The game's own YV12 program: Y, U and V on units 0, 1 and 2.
+    const std::string vertex = ShaderSource("YV12.vert"), fragment = ShaderSource("YV12.frag");
+    ASSERT_FALSE(vertex.empty());
+    ASSERT_FALSE(fragment.empty());
+    GL_ShaderProgram program = {0, 0, 0, vertex.c_str(), fragment.c_str()};
     ASSERT_EQ(SDL_GL_CompileShader(renderer, &program), 1);
     SDL_GL_SetShader(renderer, &program);
     for (Uint32 format : {SDL_PIXELFORMAT_YV12, SDL_PIXELFORMAT_IYUV}) {
