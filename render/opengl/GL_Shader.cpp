@@ -1,6 +1,7 @@
 // Shader programs on the ARB shader-object extension: the shader context,
 // compiling with the rectangle-texture defines, the tex0..tex3 samplers,
 // the cached selection and float uniforms.
+#include <cstddef>
 #include <cstdio>
 
 #include "render/SDL_GLShader.h"
