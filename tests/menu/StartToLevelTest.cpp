@@ -50,6 +50,7 @@ protected:
         PushKey(key, true);
         Drain();
     }
+    void TearDown() override { delete loop; }
     CMenuManager* menu() { return g_screenSwitch.menu; }
 
     ScratchDir scratch;   // no settings file yet; the next one is written here
