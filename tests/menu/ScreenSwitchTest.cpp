@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "MenuFixture.h"
 #include "engine/CEngine.h"
 #include "engine/CTimer.h"
@@ -104,8 +106,10 @@ TEST_F(Switch, OptionsAndBackWritesTheSettingsAndShowsTheMainPage) {
     Frame("C");
     ASSERT_EQ(loop.current, s().options);
     EXPECT_EQ(s().options->row, 1);
-    Frame("B");
+    std::remove("Config.xml");
+    Frame("B");   // written again although nothing changed
     EXPECT_EQ(loop.current, s().menu);
+    EXPECT_NE(ReadFile("Config.xml"), "");
 }
 
 TEST_F(Switch, CharacterScreenKeepsTheChosenSkin) {

@@ -14,6 +14,8 @@
 #include "menu/CMenuManager.h"
 #include "menu/CMenuPage.h"
 #include "menu/COptionMenu.h"
+#include "platform/audio/AudioEngine.h"
+#include "platform/audio/AudioTestHooks.h"
 #include "support/TestSupport.h"
 
 using namespace menutest;
@@ -52,6 +54,14 @@ protected:
     }
     void TearDown() override { delete loop; }
     CMenuManager* menu() { return g_screenSwitch.menu; }
+    // Whether the menu's music is playing, looped, on the music group.
+    bool MenuMusicPlays() {
+        CEngine* engine = loop->engine;
+        for (const auto& c : platform::audiotest::PlayingChannels(engine->fmodSystem))
+            if (c.sound && c.sound == menu()->music && c.group == engine->musicGroup && c.loop)
+                return true;
+        return false;
+    }
 
     ScratchDir scratch;   // no settings file yet; the next one is written here
     testsupport::FakeClock clock{1000};
@@ -62,6 +72,7 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     ASSERT_EQ(loop->current, menu());
     EXPECT_EQ(menu()->page, 1);
     EXPECT_EQ(menu()->pages[1]->selectedSignboard, 0);
+    EXPECT_TRUE(MenuMusicPlays());
 
     Tap(SDLK_RETURN);   // the first signboard: world 1's map
     EXPECT_EQ(menu()->page, 2);
@@ -72,6 +83,7 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     EXPECT_EQ(g_levelManager->levelNumber, 0);
     EXPECT_EQ(g_levelManager->loadingPicture, nullptr);
     EXPECT_EQ(menu()->pages[2], nullptr);   // the menu side is released while playing
+    EXPECT_EQ(menu()->music, nullptr);
     for (int i = 0; i < 30; ++i) loop->RunFrame();
 
     // The pause page's way back to the menu ends the level.
@@ -96,6 +108,7 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     }
     PushKey(SDLK_RETURN, false);
     Drain();
+    EXPECT_TRUE(MenuMusicPlays());
 
     // The options screen writes the settings on leaving; the next start reads them.
     Tap(SDLK_ESCAPE);
@@ -104,6 +117,7 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     Tap(SDLK_DOWN);
     Tap(SDLK_RETURN);
     ASSERT_EQ(loop->current, g_screenSwitch.options);
+    EXPECT_TRUE(MenuMusicPlays());   // the menu stays loaded behind the options
     Tap(SDLK_LEFT);
     Tap(SDLK_DOWN);
     Tap(SDLK_LEFT);
@@ -116,6 +130,11 @@ TEST_F(Program, FromStartUpToALevelAndBackToItsWorldMap) {
     EXPECT_EQ(ReadFile("Config.xml"),
               "<?xml version=\"1.0\"?>\n<GameConfig Music=\"98\" Sound=\"96\" Fullscreen=\"1\">\n"
               "</GameConfig>\n");
+    // Full screen waits for the next start; the volumes apply at once.
+    EXPECT_EQ(SDL_GetWindowFlags(loop->engine->window) & SDL_WINDOW_FULLSCREEN, 0u);
+    float music = 0;
+    loop->engine->musicGroup->getVolume(&music);
+    EXPECT_FLOAT_EQ(music, 0.98f);
     GameSettings next;
     next.Load();
     EXPECT_EQ(next.musicVolume, 98);
