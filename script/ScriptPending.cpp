@@ -1,5 +1,8 @@
 // Script functions whose bodies are still being written: each does nothing
-// and pushes a neutral value where the function has a result.
+// and pushes a neutral value where the function has a result. The ones that
+// only read or set the calling entity's own fields (GetLife, SetLife,
+// ZeroForce, ApplyForce, SetTrasform, GetPlayerX, GetPlayerY, GetMyX, GetMyY,
+// ApplyVelocity, LoadEntity) live with the registration.
 #include <lua.hpp>
 
 #include "script/ScriptApi.h"

@@ -34,8 +34,10 @@ TEST_F(Level, FortyNamesInTableOrderAndTheIndex) {
     // A chunk of its own GetLife, and a strict mode refusing new globals.
     Load({Fish(), Chunk("fish", 12, 10, "RIGHT", "IDLE",
                         "function GetLife() return 'mine' end\n"
-                        "setmetatable(_G, {__newindex = function() error('strict') end})")});
+                        "setmetatable(_G, {__newindex = function() error('strict') end})\n"
+                        "GetMyX() rawset(_G, 'reached', true)")});  // stops: no API yet
     CEntity& e = level->enemies[1];
+    EXPECT_EQ(Global(e, "reached"), "");
     std::string check = "local ok = true\n";
     for (const char* name : kNames) check += std::string("ok = ok and type(") + name + ") == 'function'\n";
     ASSERT_TRUE(Run(e, check +
