@@ -1,0 +1,268 @@
+// The level frame: modes in order, input to force or velocity, the camera,
+// the pause page and the demonstration order.
+#include <box2d/box2d.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/CEngine.h"
+#include "engine/CPackage.h"
+#include "engine/CTimer.h"
+#include "game/CLevelManager.h"
+#include "game/CPlayer.h"
+#include "game/ContactInfo.h"
+
+namespace gametest {
+namespace {
+
+class FrameTest : public LevelTest {
+protected:
+    // An open level of the size, the player's body at (x, y) metres.
+    void Open(float x, float y, int width = 5120, int height = 2880, int number = 0) {
+        Load(LevelXml(width, height,
+                      "<Player x=\"" + std::to_string(x * 20) + "\" y=\"" + std::to_string(y * 20) + "\"/>"),
+             number);
+    }
+    b2Body* body() { return level->player->body; }
+    b2Vec2 velocity() { return body()->GetLinearVelocity(); }
+};
+
+TEST_F(FrameTest, DemonstrationOrder) {
+    const std::pair<int, int> order[] = {{0, 1}, {1, 2}, {2, 6}, {6, 12}, {7, 0}, {3, 0}, {-2, 0}, {40, 0}};
+    for (const auto& [finished, next] : order) {
+        SCOPED_TRACE(finished);
+        Open(10, 10, 5120, 2880, finished);
+        level->levelDone = true;
+        level->Update();
+        EXPECT_EQ(level->levelNumber, next);
+        EXPECT_STREQ(level->levelName, ("level" + std::to_string(next)).c_str());
+        EXPECT_FALSE(level->levelDone);
+        EXPECT_FALSE(level->done);
+        EXPECT_TRUE(level->levelClock->running);
+        EXPECT_EQ(level->loadingPicture, nullptr);
+    }
+}
+
+TEST_F(FrameTest, AfterTheLastDemoLevelTheClosingPictureShowsForFiveSeconds) {
+    OpenPackage(g_menuPackage, "menu.pkg", {{"demo_end.png", Strip(64, 36)}});
+    Open(10, 10, 5120, 2880, 12);
+    level->levelDone = true;
+    const uint32_t before = clock.now();
+    level->Update();
+    EXPECT_EQ(clock.now() - before, 5000u);
+    EXPECT_TRUE(level->done);
+    EXPECT_TRUE(level->levelDone);
+    EXPECT_EQ(level->levelNumber, 12);
+}
+
+TEST_F(FrameTest, DirectionsMoveByForceOrVelocityBySkin) {
+    const float h = 1.0f / 60.0f;
+    struct Case {
+        const char* what;
+        int skin;
+        SDL_Keycode keys[2];
+        b2Vec2 velocity;  // before damping
+    };
+    const Case cases[] = {
+        {"skin 1 sets the velocity", 1, {SDLK_RIGHT, 0}, {7, 0}},
+        {"skin 1, the last direction wins", 1, {SDLK_LEFT, SDLK_UP}, {0, -7}},
+        {"skin 0 pushes", 0, {SDLK_RIGHT, 0}, {7 * h, 0}},
+        {"skin 0, directions add up", 0, {SDLK_LEFT, SDLK_DOWN}, {-7 * h, 7 * h}},
+        {"skin 0, opposite ones cancel", 0, {SDLK_LEFT, SDLK_RIGHT}, {0, 0}},
+        {"skin 2 is faster", 2, {SDLK_UP, 0}, {0, -7.5f * h}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_playerSkin = c.skin;
+        Open(100, 70);
+        for (SDL_Keycode k : c.keys)
+            if (k) PushKey(k);
+        level->Update();  // takes the first key
+        level->Update();  // the second one, and moves
+        if (c.skin != 1) {
+            // The first update already pushed with the first key.
+            body()->SetLinearVelocity(b2Vec2(0, 0));
+            level->Update();
+        }
+        const float damping = 1.0f / (1.0f + h * level->player->damping);
+        EXPECT_NEAR(velocity().x, c.velocity.x * damping, 1e-4);
+        EXPECT_NEAR(velocity().y, c.velocity.y * damping, 1e-4);
+    }
+}
+
+TEST_F(FrameTest, VelocitySkinStopsWhenNothingIsHeldAndFreezeHalvesTheMove) {
+    g_playerSkin = 1;
+    Open(100, 70);
+    PushKey(SDLK_RIGHT);
+    level->Update();
+    EXPECT_GT(velocity().x, 6.0f);
+    PushKey(SDLK_RIGHT, false);
+    level->Update();
+    EXPECT_EQ(velocity(), b2Vec2(0, 0));
+
+    ContactInfo::Of(body())->kind = ContactInfo::kFrozen;
+    level->player->hitTimer.Start();
+    PushKey(SDLK_DOWN);
+    level->Update();
+    EXPECT_NEAR(velocity().y, 3.5f / (1.0f + level->player->damping / 60.0f), 1e-4);
+}
+
+TEST_F(FrameTest, BackPausesFromTheNextUpdate) {
+    Open(100, 70);
+    PushKey(SDLK_RIGHT);
+    level->Update();
+    PushKey(SDLK_ESCAPE);
+    const float x = body()->GetPosition().x;
+    level->Update();
+    EXPECT_TRUE(level->paused);
+    EXPECT_TRUE(level->levelClock->paused);
+    EXPECT_GT(body()->GetPosition().x, x);  // this update still played
+    const b2Vec2 p = body()->GetPosition();
+    level->Update();
+    EXPECT_EQ(body()->GetPosition(), p);
+    EXPECT_TRUE(level->paused);
+}
+
+TEST_F(FrameTest, PausePage) {
+    struct Case {
+        const char* what;
+        SDL_Keycode keys[2];
+        bool paused, levelDone;
+        int choice;
+    };
+    const Case cases[] = {
+        {"back resumes", {SDLK_ESCAPE, 0}, false, false, 0},
+        {"confirm on resume", {SDLK_RETURN, 0}, false, false, 0},
+        {"down then confirm returns to the menu", {SDLK_DOWN, SDLK_RETURN}, true, true, 1},
+        {"up flips the choice once", {SDLK_UP, 0}, true, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(100, 70);
+        level->player->shootTimer.Start();
+        PushKey(SDLK_ESCAPE);
+        level->Update();
+        ASSERT_TRUE(level->paused);
+        EXPECT_TRUE(level->player->shootTimer.paused);
+        for (SDL_Keycode k : c.keys)
+            if (k) {
+                PushKey(k);
+                level->Update();
+            }
+        EXPECT_EQ(level->paused, c.paused);
+        EXPECT_EQ(level->levelDone, c.levelDone);
+        EXPECT_EQ(level->done, c.levelDone);
+        EXPECT_EQ(level->pauseChoice, c.choice);
+        EXPECT_EQ(level->levelClock->paused, c.paused);
+        EXPECT_EQ(level->player->shootTimer.paused, c.paused);
+        EXPECT_FALSE(engine->input->up || engine->input->down);
+        level->done = false;
+    }
+}
+
+TEST_F(FrameTest, CameraFollowsPastTheMarginsWithinTheLevel) {
+    // speed 0.35: the camera step moves 3.5 pixels.
+    struct Case {
+        const char* what;
+        int width;
+        float camera, playerX;
+        float expected;
+    };
+    const Case cases[] = {
+        {"inside the margins", 5120, 100, 5 + 30, 100},
+        {"past the right margin", 5120, 100, 5 + 39, 103.5f},
+        {"at the level's right bound", 5120, 3840, 192 + 39, 3840},
+        {"just below the bound", 5120, 3839, 192 + 39, 3842.5f},
+        {"a level as wide as the view", 1280, 0, 39, 0},
+        {"a narrower level is unbounded", 640, 0, 39, 3.5f},
+        {"past the left margin", 5120, 100, 5 + 25, 96.5f},
+        {"never left of 0", 5120, 2, 0.1f + 25, 0},
+        {"a start left of 0 is put back", 5120, -30, -1.5f + 25, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.playerX, 30, c.width, 2880);
+        level->cameraX = c.camera;
+        level->cameraY = 300;
+        level->FollowCamera();
+        EXPECT_FLOAT_EQ(level->cameraX, c.expected);
+        EXPECT_FLOAT_EQ(level->cameraY, 300);
+    }
+}
+
+TEST_F(FrameTest, HeldDirectionsMoveTheCameraByHalfTheMove) {
+    // speed 0.35: l = 7, so a held direction moves the camera 3.5 pixels.
+    struct Case {
+        const char* what;
+        SDL_Keycode key;
+        int width, height;
+        float camera, x, y;
+        float expectedX, expectedY;
+    };
+    const Case cases[] = {
+        {"right past the margin", SDLK_RIGHT, 5120, 2880, 100, 5 + 39, 30, 103.5f, 100},
+        {"right at the bound, which it may equal", SDLK_RIGHT, 2560, 2880, 1280, 64 + 39, 30, 1283.5f, 100},
+        {"down at the bound, which it may not", SDLK_DOWN, 2560, 1440, 720, 30, 36 + 22, 720, 720},
+        {"left clamps at 0", SDLK_LEFT, 5120, 2880, 2, 0.1f + 25, 30, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.x, c.y, c.width, c.height);
+        level->cameraX = level->cameraY = c.camera;
+        if (c.key == SDLK_RIGHT || c.key == SDLK_LEFT) level->cameraY = 100;
+        if (c.key == SDLK_DOWN) level->cameraX = 720;
+        PushKey(c.key);
+        level->HandleInput();
+        EXPECT_FLOAT_EQ(level->cameraX, c.expectedX);
+        EXPECT_FLOAT_EQ(level->cameraY, c.expectedY);
+    }
+}
+
+TEST_F(FrameTest, SnapCameraJumpsUntilThePlayerIsInsideAndAlwaysEnds) {
+    Open(200, 18, 10240, 2880);
+    level->cameraX = 0;
+    level->cameraY = 0;
+    level->SnapCamera();
+    // Steps of 58.4 until 200 m is left of the right margin.
+    const float step = 38.4f + 20.0f;
+    EXPECT_GT(level->cameraX / 20 + level->marginRight, 200.0f);
+    EXPECT_LE((level->cameraX - step) / 20 + level->marginRight, 200.0f);
+    EXPECT_NEAR(level->cameraX, step * std::round(level->cameraX / step), 0.01f);
+    EXPECT_FLOAT_EQ(level->cameraY, 0);
+
+    // So far out that a step no longer changes the camera.
+    Open(200, 30, 640, 2880);
+    body()->SetTransform(b2Vec2(3e8f, 30), 0);
+    level->cameraX = 4e9f;
+    level->SnapCamera();
+    EXPECT_FLOAT_EQ(level->cameraX, 4e9f);
+}
+
+TEST_F(FrameTest, FifthWorldScrollsByItself) {
+    Open(32, 18, 5120, 2880, 25);
+    level->cameraX = 0;
+    level->Update();
+    level->Update();
+    EXPECT_FLOAT_EQ(level->cameraX, 4.0f);
+    EXPECT_GT(velocity().x, 0.0f);
+}
+
+TEST_F(FrameTest, DeathRebuildAndTheNormalStepShareTheUpdate) {
+    OpenPackage(g_musicPackage, "music.pkg", {});
+    Open(100, 70);
+    level->player->state = CPlayer::kDead;
+    level->Update();
+    EXPECT_EQ(level->deaths, 1);
+    EXPECT_TRUE(level->levelClock->running);
+    EXPECT_EQ(body()->GetPosition(), b2Vec2(100, 70));
+    EXPECT_EQ(level->player->state, CPlayer::kAwake);  // set by this update's player step
+}
+
+TEST_F(FrameTest, CameraPixelsAreDefinedForEveryValue) {
+    const std::pair<float, uint32_t> cases[] = {
+        {0.0f, 0}, {12.9f, 12}, {-3.5f, 0}, {-1e30f, 0}, {5e9f, UINT32_MAX}, {NAN, 0}, {INFINITY, UINT32_MAX}};
+    for (const auto& [camera, pixels] : cases) EXPECT_EQ(CLevelManager::CameraPixels(camera), pixels) << camera;
+}
+
+}  // namespace
+}  // namespace gametest
