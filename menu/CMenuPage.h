@@ -33,7 +33,7 @@ public:
     SDL_Texture* map = nullptr;
     SDL_Texture* locked = nullptr;
     SDL_Texture* levelSelected = nullptr;
-    int coinCount = 0;
+    int coinCount = 0;   // coins already taken in the page's levels, worked out as it is drawn
     int layerCount = 0;
     int signboardCount = 0;
     bool hasMap = false;
