@@ -58,7 +58,8 @@ int CMenuPage::CoinsTaken(int firstLevel) {
     for (int node = 0; node < NodeCount(firstLevel); ++node) {
         int level = firstLevel + node;
         // Only the six levels of a world keep a coin flag; the bonus node does not.
-        if (node < 6 && level >= 0 && level < SaveData::kLevels && g_saveData->levelCoin[level]) ++coins;
+        if (node < 6 && level >= 0 && level < SaveData::kLevels && g_saveData->levelCoin[level])
+            ++coins;
     }
     return coins;
 }
