@@ -63,7 +63,12 @@ const char* const kChunk =
     "function OnIdle() if GetMyX() > 1e9 then status = 'RAGE' end end\n"
     "function OnRage(d) end\n";
 
-double FrameMicros(CLevelManager* level, int entities) {
+struct Cost {
+    double update;  // the list's update, events included, per frame
+    double draw;    // drawing the list's layer per frame
+};
+
+Cost FrameCost(CLevelManager* level, int entities) {
     Entries e;
     e.push_back({"level0/enemy/Enemies.txt", std::to_string(entities)});
     for (int i = 1; i <= entities; ++i) {
@@ -79,20 +84,26 @@ double FrameMicros(CLevelManager* level, int entities) {
     g_levelPackage = new CPackage(path.c_str());
     level->LoadEnemies();
 
+    using Clock = std::chrono::steady_clock;
     const int frames = entities >= 2000 ? 60 : 200;
     for (int i = 0; i < 10; ++i) level->UpdateEnemies();
-    const auto start = std::chrono::steady_clock::now();
+    Clock::duration update{}, draw{};
     for (int i = 0; i < frames; ++i) {
+        const auto t0 = Clock::now();
         level->UpdateEnemies();
+        const auto t1 = Clock::now();
         level->DrawEnemyLayer(1);
+        update += t1 - t0;
+        draw += Clock::now() - t1;
     }
-    const double micros =
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / frames;
+    const auto micros = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / frames;
+    };
 
     for (CEntity& entity : level->enemies) entity.Destroy();
     level->enemies.clear();
     std::filesystem::remove(path);
-    return micros;
+    return {micros(update), micros(draw)};
 }
 
 }  // namespace
@@ -116,9 +127,11 @@ QV_BENCH(entities) {
     std::snprintf(level->levelDir, sizeof level->levelDir, "%s", "level0/");
     std::snprintf(level->levelName, sizeof level->levelName, "%s", "level0");
 
-    for (int n : {100, 500, 2000})
-        out.push_back({"entities", std::to_string(n) + " scripted entities, update and draw per frame",
-                       FrameMicros(level, n), "us"});
+    for (int n : {100, 500, 2000}) {
+        const Cost cost = FrameCost(level, n);
+        out.push_back({"entities", std::to_string(n) + " scripted entities, update per frame", cost.update, "us"});
+        out.push_back({"entities", std::to_string(n) + " scripted entities, draw per frame", cost.draw, "us"});
+    }
 
     engine->ClearTextures();
     std::filesystem::remove(entityPath);
