@@ -225,4 +225,67 @@ TEST_F(DrawSlotsTest, ReadBackClippedAtTheViewportKeepsPixelsInPlace)
     EXPECT_EQ(rec.readPixels, static_cast<void*>(&buffer[5 * 10 + 3]));
 }
 
+// The immediate-mode primitives the back end issues, recorded from its GL
+// entry points.
+struct Primitive {
+    GLenum mode;
+    std::vector<SDL_FPoint> vertices;
+};
+std::vector<Primitive> primitives;
+void APIENTRY RecordBegin(GLenum mode)
+{
+    primitives.push_back({mode, {}});
+}
+void APIENTRY RecordVertex(GLfloat x, GLfloat y)
+{
+    primitives.back().vertices.push_back({x, y});
+}
+void APIENTRY RecordEnd() {}
+
+TEST_F(PixelTest, ImmediatePrimitivesOfPointsAndPolylines)
+{
+    const struct {
+        const char* name;
+        std::vector<SDL_Point> points;
+        bool asPoints;
+        std::vector<Primitive> want;
+    } cases[] = {
+        {"point", {{3, 4}}, true, {{GL_POINTS, {{3.5f, 4.5f}}}}},
+        {"closed polyline", {{10, 10}, {13, 10}, {13, 12}, {10, 10}}, false,
+         {{GL_LINE_LOOP, {{10.5f, 10.5f}, {13.5f, 10.5f}, {13.5f, 12.5f}}}}},
+        {"open polyline", {{1, 1}, {5, 1}, {5, 3}}, false,
+         {{GL_LINE_STRIP, {{1.5f, 1.5f}, {5.5f, 1.5f}, {5.5f, 3.5f}}}, {GL_POINTS, {{5.5f, 3.5f}}}}},
+        {"two coinciding ends", {{2, 2}, {2, 2}}, false,
+         {{GL_LINE_STRIP, {{2.5f, 2.5f}, {2.5f, 2.5f}}}, {GL_POINTS, {{2.5f, 2.5f}}}}},
+    };
+    Open();
+    GL_RenderData* data = Data();
+    const auto begin = data->glBegin;
+    const auto vertex = data->glVertex2f;
+    const auto end = data->glEnd;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        primitives.clear();
+        data->glBegin = RecordBegin;
+        data->glVertex2f = RecordVertex;
+        data->glEnd = RecordEnd;
+        const int n = int(c.points.size());
+        ASSERT_EQ(c.asPoints ? SDL_RenderDrawPoints(renderer, c.points.data(), n)
+                             : SDL_RenderDrawLines(renderer, c.points.data(), n),
+                  0);
+        data->glBegin = begin;
+        data->glVertex2f = vertex;
+        data->glEnd = end;
+        ASSERT_EQ(primitives.size(), c.want.size());
+        for (size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_EQ(primitives[i].mode, c.want[i].mode);
+            ASSERT_EQ(primitives[i].vertices.size(), c.want[i].vertices.size());
+            for (size_t j = 0; j < c.want[i].vertices.size(); ++j) {
+                EXPECT_EQ(primitives[i].vertices[j].x, c.want[i].vertices[j].x);
+                EXPECT_EQ(primitives[i].vertices[j].y, c.want[i].vertices[j].y);
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -175,6 +175,10 @@ TEST_F(DrawTest, LinesAndPointsLightTheirEndPixels)
     EXPECT_TRUE(Near(Pixel(20, 20), kGrey));
     EXPECT_TRUE(Near(Pixel(40, 40), kWhite));
     EXPECT_TRUE(Near(Pixel(41, 40), kGrey));
+    // The outline of a single pixel is a loop of one point: nothing is lit.
+    const SDL_Rect one = {60, 60, 1, 1};
+    ASSERT_EQ(SDL_RenderDrawRect(renderer, &one), 0) << SDL_GetError();
+    EXPECT_TRUE(Near(Pixel(60, 60), kGrey));
 }
 
 }  // namespace
