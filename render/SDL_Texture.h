@@ -27,11 +27,16 @@ struct SDL_Texture {
 // Modulation bits of SDL_Texture::modMode.
 enum { TEXTURE_MODULATE_COLOR = 1, TEXTURE_MODULATE_ALPHA = 2 };
 
-// Pixel-format properties read from the code's bits.
+// Pixel-format properties, read from the bits of SDL's format codes.
+// A four-character (YUV) code: non-zero, top four bits other than 1.
 bool PixelFormatIsYUV(Uint32 format);
+// Not YUV, and of an index type (1, 2 or 3).
 bool PixelFormatIsIndexed(Uint32 format);
+// A component order with alpha (3, 4, 7 or 8), whatever the type.
 bool PixelFormatHasAlpha(Uint32 format);
+// YUY2, UYVY and YVYU 2, other YUV 1; else the code's lowest byte.
 int PixelFormatBytesPerPixel(Uint32 format);
+// YV12 or IYUV: a Y plane followed by two half-size chroma planes.
 bool PixelFormatIsPlanarYUV(Uint32 format);
 
 // The part of rect (null: the whole texture) inside the texture; false when
