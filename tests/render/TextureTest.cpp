@@ -39,6 +39,17 @@ TEST_F(TextureTest, CreationChecksRunInOrderWithTheirMessages)
     EXPECT_EQ(renderer->textures, nullptr);
 }
 
+TEST_F(TextureTest, BackEndRefusesFormatsOutsideItsTable)
+{
+    Open();
+    SDL_Texture texture = {};
+    texture.format = SDL_PIXELFORMAT_RGB24;
+    texture.w = texture.h = 4;
+    EXPECT_EQ(GL_CreateTexture(renderer, &texture), -1);
+    EXPECT_STREQ(SDL_GetError(), "Texture format SDL_PIXELFORMAT_RGB24 not supported by OpenGL");
+    EXPECT_EQ(texture.driverData, nullptr);
+}
+
 TEST_F(TextureTest, FormatZeroIsTheRenderersFirst)
 {
     Open();
