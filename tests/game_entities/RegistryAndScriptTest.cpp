@@ -39,13 +39,22 @@ TEST_F(Level, RegistryHandsOutIdleEntriesAndKeepsIndexes) {
     EXPECT_EQ(r.Entry(-1), nullptr);
     EXPECT_EQ(r.Entry(3), nullptr);
 
-    // A texture stays with the cache after the registry is cleared.
+    // A death's rebuild keeps the entries and their flags; a full release
+    // empties the registry, and indexes start again from 0.
+    Load({Chunk("fish", 10, 10, "RIGHT", "IDLE")});
+    level->Release(0);
+    EXPECT_EQ(r.entries.size(), 3u);
+    EXPECT_TRUE(r.Entry(0)->playing);
+    EXPECT_TRUE(level->enemies.empty());
+    level->Release(1);
+    EXPECT_TRUE(r.entries.empty());
+    EXPECT_EQ(r.FindOrLoad("effect"), 0);
+
+    // The strips' textures stay with the cache when the registry is cleared.
     SDL_Texture* strip = r.Entry(0)->animations[0]->texture;
     r.Clear();
     EXPECT_TRUE(r.entries.empty());
-    EXPECT_NE(engine->FindCached("effect/fx.png", ResourceEntry::kTexture), nullptr);
-    EXPECT_EQ(r.FindOrLoad("effect"), 0);
-    EXPECT_EQ(r.Entry(0)->animations[0]->texture, strip);
+    EXPECT_EQ(engine->FindCached("effect/fx.png", ResourceEntry::kTexture)->texture, strip);
 }
 
 struct GlobalCase {
