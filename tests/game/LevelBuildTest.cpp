@@ -288,7 +288,7 @@ TEST_F(ReleaseTest, DeathRebuildKeepsThePicturesAndMusic) {
     CAnimation* hud = level->hudBullets;
     const size_t tiles = level->tiles.size();
     const int bodies = BodyCount();
-    b2Body* oldPlayer = level->player->body;
+    level->coinTaken = 1;  // taken in the life that ends
     level->player->state = CPlayer::kDead;
     level->Update();
     EXPECT_EQ(level->deaths, 1);
@@ -301,7 +301,7 @@ TEST_F(ReleaseTest, DeathRebuildKeepsThePicturesAndMusic) {
     EXPECT_NE(level->huntBar, nullptr);  // loaded again by the rebuild
     EXPECT_EQ(BodyCount(), bodies);
     EXPECT_NE(level->player->body, nullptr);
-    (void)oldPlayer;
+    EXPECT_EQ(level->coinTaken, 0);  // the coin is back
 }
 
 TEST_F(ReleaseTest, PartialReleaseFreesOnlyTheBodiesAndTheHunt) {
