@@ -4,6 +4,9 @@
 
 #include <box2d/box2d.h>
 
+#include <new>
+#include <vector>
+
 #include "engine/CEngine.h"
 #include "engine/CGameManager.h"
 #include "engine/FrameLoop.h"
@@ -12,6 +15,14 @@
 #include "support/TestSupport.h"
 
 namespace {
+
+// Engines live for the whole process, as in the game; kept here so they stay reachable.
+std::vector<CEngine*>* g_engines = new std::vector<CEngine*>();
+
+CEngine* MakeEngine() {
+    g_engines->push_back(new CEngine());
+    return g_engines->back();
+}
 
 struct AudioHooksReset {
     ~AudioHooksReset() { platform::audiotest::ResetHooks(); }
@@ -37,7 +48,7 @@ TEST(EngineStart, BuildsWindowRendererAudioAndWorld) {
     g_settings = GameSettings();
     g_settings.musicVolume = 40;
     g_settings.soundVolume = 150;  // not limited in the settings, clamped for the group
-    auto* engine = new CEngine();
+    auto* engine = MakeEngine();
     ASSERT_NE(engine->window, nullptr);
     ASSERT_NE(engine->renderer, nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(engine->window), "Quorvane Game");
@@ -68,7 +79,7 @@ TEST(EngineStart, BuildsWindowRendererAudioAndWorld) {
 
 TEST(EngineStart, EveryFrameIsClearedToDarkGrey) {
     g_settings = GameSettings();
-    auto* engine = new CEngine();
+    auto* engine = MakeEngine();
     ReadBackScreen screen;
     screen.engine = engine;
     FrameLoop loop;
@@ -85,7 +96,7 @@ TEST(EngineStart, FullScreenSettingGivesDesktopFullScreenAtLogicalSize) {
     g_settings.fullscreen = true;
     g_settings.windowWidth = 800;
     g_settings.windowHeight = 600;
-    auto* engine = new CEngine();
+    auto* engine = MakeEngine();
     Uint32 flags = SDL_GetWindowFlags(engine->window);
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
     g_settings = GameSettings();
@@ -101,8 +112,11 @@ TEST(EngineStart, AudioSystemFailureEndsWithMinusOne) {
             platform::audiotest::hooks().createResult = FMOD_ERR_INTERNAL;
         else
             platform::audiotest::hooks().driversResult = FMOD_ERR_INTERNAL;
+        // A start-up that ends keeps what it made, as the ended process would:
+        // the engine is built in static storage that outlives the exception.
+        alignas(CEngine) static unsigned char storage[2][sizeof(CEngine)];
         try {
-            new CEngine();
+            new (storage[failCreate ? 0 : 1]) CEngine();
             ADD_FAILURE() << "start-up went on";
         } catch (const testsupport::ExitCalled& e) {
             EXPECT_EQ(e.code, -1);
@@ -114,7 +128,7 @@ TEST(EngineStart, NoAudioDeviceStillStarts) {
     AudioHooksReset reset;
     platform::audiotest::hooks().driverCount = 0;
     g_settings = GameSettings();
-    auto* engine = new CEngine();
+    auto* engine = MakeEngine();
     ASSERT_NE(engine->fmodSystem, nullptr);
     EXPECT_FALSE(platform::audiotest::DeviceOpen(engine->fmodSystem));
     EXPECT_NE(engine->effectsGroup, nullptr);
