@@ -288,4 +288,38 @@ TEST_F(PixelTest, ImmediatePrimitivesOfPointsAndPolylines)
     }
 }
 
+int colourCalls = 0, blendCalls = 0;
+void APIENTRY CountColour(GLfloat, GLfloat, GLfloat, GLfloat)
+{
+    ++colourCalls;
+}
+void APIENTRY CountTexEnv(GLenum, GLenum, GLfloat)
+{
+    ++blendCalls;
+}
+
+TEST_F(PixelTest, RunsOfDrawsReuseTheCachedColourAndBlendMode)
+{
+    Open();
+    SDL_Texture* sprite = Solid(kWhite);
+    SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
+    GL_RenderData* data = Data();
+    const auto colour = data->glColor4f;
+    const auto texEnv = data->glTexEnvf;
+    data->glColor4f = CountColour;
+    data->glTexEnvf = CountTexEnv;
+    SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_ADD);
+    const SDL_Rect r = {0, 0, 8, 8};
+    for (int i = 0; i < 4; ++i) SDL_RenderFillRect(renderer, &r);
+    const int fillColour = colourCalls, fillBlend = blendCalls;
+    for (int i = 0; i < 4; ++i) SDL_RenderCopy(renderer, sprite, nullptr, &r);
+    data->glColor4f = colour;
+    data->glTexEnvf = texEnv;
+    EXPECT_EQ(fillColour, 1);
+    EXPECT_EQ(fillBlend, 1);
+    EXPECT_EQ(colourCalls, 2);
+    EXPECT_EQ(blendCalls, 2);
+}
+
 }  // namespace
