@@ -25,9 +25,10 @@ namespace {
 constexpr int32_t kMaxLevelSize = 100000;
 constexpr int32_t kMaxPoints = 65536;
 
+// Numbers within a million of 0 (metres or pixels); non-finite ones read as 0.
 float FloatAttribute(irr::io::IrrXMLReader* xml, const char* name) {
     const float v = xml->getAttributeValueAsFloat(name);
-    return std::isfinite(v) ? v : 0.0f;
+    return std::isfinite(v) ? std::clamp(v, -1e6f, 1e6f) : 0.0f;
 }
 
 int32_t IntAttribute(irr::io::IrrXMLReader* xml, const char* name) {
