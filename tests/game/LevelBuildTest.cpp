@@ -41,6 +41,39 @@ int FixtureCount(b2Body* body) {
 
 using LevelBuildTest = LevelTest;
 
+TEST_F(LevelBuildTest, NewScreenAndItsSetUp) {
+    // Screens live as long as the process; this one stays reachable too.
+    static CLevelManager* fresh = new CLevelManager();
+    EXPECT_EQ(fresh->engine, nullptr);
+    EXPECT_EQ(fresh->lanternIndex, -1);
+    EXPECT_EQ(fresh->shownSeconds, -1);
+    EXPECT_EQ(fresh->lanternRadius, 150);
+    EXPECT_FLOAT_EQ(fresh->timeStep, 1.0f / 60.0f);
+    EXPECT_FALSE(fresh->levelClock->running);
+    EXPECT_FALSE(fresh->secondTimer->running);
+    EXPECT_EQ(fresh->background, nullptr);
+    EXPECT_EQ(fresh->targetA, nullptr);
+    EXPECT_EQ(fresh->music, nullptr);
+    ASSERT_NE(fresh->player, nullptr);
+    EXPECT_EQ(fresh->player->state, CPlayer::kResting);
+    EXPECT_FLOAT_EQ(fresh->player->speed, 1.0f);
+    EXPECT_EQ(fresh->player->shootTimer.interval, 550u);
+    EXPECT_EQ(fresh->player->hitTimer.interval, 3000u);
+    // Releasing before any level frees nothing.
+    fresh->Release(1);
+
+    EXPECT_FLOAT_EQ(level->marginLeft, 25.6f);
+    EXPECT_FLOAT_EQ(level->marginRight, 38.4f);
+    EXPECT_FLOAT_EQ(level->marginTop, 14.4f);
+    EXPECT_FLOAT_EQ(level->marginBottom, 21.6f);
+    for (SDL_Texture* target : {level->targetA, level->targetB}) {
+        int w = 0, h = 0;
+        ASSERT_EQ(SDL_QueryTexture(target, nullptr, nullptr, &w, &h), 0);
+        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(h, 720);
+    }
+}
+
 TEST_F(LevelBuildTest, ObjectWithFiveVerticesIsAnAnchoredLoop) {
     Load(LevelXml(1280, 720,
                   "<Object Vertex=\"5\" Property=\"NORMAL\">" + Vertex(3, 4) + Vertex(1, 1) +
