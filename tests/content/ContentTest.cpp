@@ -183,34 +183,141 @@ TEST_F(Media, EverySoundCreatesInTheAudioLayer) {
     system->release();
 }
 
-TEST_F(Media, TheFiveShaderProgramsCompile) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();  // kept loaded: Mesa leaks on unload
-    SDL_SetHint("SDL_RENDER_DRIVER", "opengl");
-    SDL_SetHint("SDL_RENDER_OPENGL_SHADERS", "1");
-    SDL_Window* window = SDL_CreateWindow("content", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    testing::internal::CaptureStdout();
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    std::string report = testing::internal::GetCapturedStdout();
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ASSERT_NE(report.find("OpenGL Shaders enabled"), std::string::npos) << report;
-    for (const char* program : {"solid", "RGB", "YV12", "wave", "shadow"}) {
-        SCOPED_TRACE(program);
-        auto vert = Read("shader", std::string(program) + ".vert");
-        auto frag = Read("shader", std::string(program) + ".frag");
-        ASSERT_TRUE(vert && frag);
-        EXPECT_EQ(vert->find("#version"), std::string::npos);
-        GL_ShaderProgram p{};
-        p.vertexSource = vert->c_str();
-        p.fragmentSource = frag->c_str();
-        testing::internal::CaptureStdout();
-        int compiled = SDL_GL_CompileShader(renderer, &p);
-        std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(compiled, 1) << log;
+// The game's renderer on an offscreen window, with the five programs of the
+// shader package compiled on it as the game compiles them.
+class Shaders : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* name : kPackages)
+            packages[name] = std::make_unique<CPackage>((std::string("..\\media\\") + name + ".pkg").c_str());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();  // kept loaded: Mesa leaks on unload
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    static void TearDownTestSuite() { packages.clear(); }
+    void SetUp() override {
+        SDL_SetHint("SDL_RENDER_DRIVER", "opengl");
+        SDL_SetHint("SDL_RENDER_OPENGL_SHADERS", "1");
+        window = SDL_CreateWindow("content", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        testing::internal::CaptureStdout();
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        std::string report = testing::internal::GetCapturedStdout();
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_NE(report.find("OpenGL Shaders enabled"), std::string::npos) << report;
+        for (int i = 0; i < 5; ++i) {
+            sources[i][0] = Read("shader", std::string(kPrograms[i]) + ".vert").value_or("");
+            sources[i][1] = Read("shader", std::string(kPrograms[i]) + ".frag").value_or("");
+            programs[i] = GL_ShaderProgram{0, 0, 0, sources[i][0].c_str(), sources[i][1].c_str()};
+            testing::internal::CaptureStdout();
+            compiled[i] = SDL_GL_CompileShader(renderer, &programs[i]);
+            logs[i] = testing::internal::GetCapturedStdout();
+        }
+        target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1280, 720);
+        ASSERT_NE(target, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (target) SDL_DestroyTexture(target);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        SDL_ResetHints();
+    }
+    // A 1280x720 picture whose pixel (x, y) is colour(x, y) as 0xRRGGBBAA.
+    template <class F>
+    SDL_Texture* Picture(F colour) {
+        std::vector<Uint32> px(1280 * 720);
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x) px[size_t(y) * 1280 + x] = colour(x, y);
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1280, 720);
+        SDL_UpdateTexture(t, nullptr, px.data(), 1280 * 4);
+        return t;
+    }
+    void Uniform(const char* name, float value) { SDL_GL_SetUniform(renderer, SDL_GL_GetUniform(renderer, name), value); }
+    // Draws the picture over the whole target through a program and reads the target back.
+    std::vector<Uint32> Draw(int program, SDL_Texture* picture, const std::vector<std::pair<const char*, float>>& uniforms) {
+        SDL_SetRenderTarget(renderer, target);
+        SDL_GL_SetShader(renderer, &programs[program]);
+        for (auto& [name, value] : uniforms) Uniform(name, value);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        std::vector<Uint32> out(1280 * 720);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, out.data(), 1280 * 4);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return out;
+    }
+    static int Red(const std::vector<Uint32>& px, int x, int y) { return int(px[size_t(y) * 1280 + x] >> 24); }
+
+    static constexpr const char* kPrograms[5] = {"solid", "RGB", "YV12", "wave", "shadow"};
+    enum { kSolid, kRgb, kYv12, kWave, kShadow };
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* target = nullptr;
+    std::string sources[5][2];
+    GL_ShaderProgram programs[5]{};
+    int compiled[5]{};
+    std::string logs[5];
+};
+
+TEST_F(Shaders, TheFiveProgramsCompileWithoutAVersionLine) {
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(kPrograms[i]);
+        EXPECT_FALSE(sources[i][0].empty() || sources[i][1].empty());
+        EXPECT_EQ(sources[i][0].find("#version"), std::string::npos);
+        EXPECT_EQ(sources[i][1].find("#version"), std::string::npos);
+        EXPECT_EQ(compiled[i], 1) << logs[i];
+    }
+}
+
+TEST_F(Shaders, ShadowLightsAroundThePlayerAndTheLanternOnly) {
+    SDL_Texture* white = Picture([](int, int) { return 0xFFFFFFFFu; });
+    // Player at (640, 360) with the default radius; no lantern.
+    std::vector<Uint32> px = Draw(kShadow, white, {{"pos_pl_x", 640}, {"pos_pl_y", 360}, {"r", 150}, {"pos_en_x", 0}, {"pos_en_y", 0}});
+    EXPECT_GT(Red(px, 640, 360), 240);
+    EXPECT_GT(Red(px, 640, 300), 240);
+    EXPECT_LT(Red(px, 640 + 160, 360), 40);
+    EXPECT_LT(Red(px, 20, 20), 40);
+    EXPECT_GT(Red(px, 20, 20), 0);  // never pitch black
+    // A lantern near the top-left corner lights there, measured from the top.
+    px = Draw(kShadow, white, {{"pos_pl_x", 640}, {"pos_pl_y", 360}, {"r", 150}, {"pos_en_x", 200}, {"pos_en_y", 120}});
+    EXPECT_GT(Red(px, 200, 120), 200);
+    EXPECT_LT(Red(px, 200, 600), 40);
+    // A wider player light reaches further.
+    px = Draw(kShadow, white, {{"pos_pl_x", 640}, {"pos_pl_y", 360}, {"r", 300}, {"pos_en_x", 0}, {"pos_en_y", 0}});
+    EXPECT_GT(Red(px, 640 + 140, 360), 200);
+    SDL_DestroyTexture(white);
+}
+
+TEST_F(Shaders, WaveSwaysWithTimeAndWrapsWithoutAJump) {
+    SDL_Texture* stripes = Picture([](int x, int) { return (x / 8) % 2 ? 0xFFFFFFFFu : 0x000000FFu; });
+    std::vector<Uint32> plain = Draw(kRgb, stripes, {});
+    std::vector<Uint32> at0 = Draw(kWave, stripes, {{"loopingtime", 0}});
+    std::vector<Uint32> at1000 = Draw(kWave, stripes, {{"loopingtime", 1000}});
+    std::vector<Uint32> at3 = Draw(kWave, stripes, {{"loopingtime", 3}});
+    auto differing = [](const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    const size_t tenth = at0.size() / 1000;
+    EXPECT_GT(differing(at0, plain), 10 * tenth);  // displaced
+    EXPECT_LE(differing(at0, at1000), tenth);      // one whole loop later, the same picture
+    EXPECT_GT(differing(at0, at3), 10 * tenth);    // and it moves in between
+    SDL_DestroyTexture(stripes);
+}
+
+TEST_F(Shaders, RgbModulatesTheTextureAndSolidFillsWithTheDrawColour) {
+    SDL_Texture* white = Picture([](int, int) { return 0xFFFFFFFFu; });
+    SDL_SetTextureColorMod(white, 128, 255, 255);
+    std::vector<Uint32> px = Draw(kRgb, white, {});
+    EXPECT_NEAR(Red(px, 300, 300), 128, 2);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_GL_SetShader(renderer, &programs[kSolid]);
+    SDL_SetRenderDrawColor(renderer, 40, 200, 90, 255);
+    SDL_RenderFillRect(renderer, nullptr);
+    Uint32 pixel = 0;
+    SDL_Rect one = {10, 10, 1, 1};
+    SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA8888, &pixel, 4);
+    EXPECT_EQ(pixel, 0x28C85AFFu);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(white);
 }
 
 TEST_F(Media, EveryEnemyChunkRunsAndSetsTheContractGlobals) {
