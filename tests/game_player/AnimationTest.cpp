@@ -3,6 +3,7 @@
 // hunt.
 #include <box2d/box2d.h>
 
+#include <memory>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -11,7 +12,9 @@
 #include "engine/CPackage.h"
 #include "engine/CTimer.h"
 #include "engine/InputState.h"
+#include "game/CEntity.h"
 #include "game/CLevelManager.h"
+#include "game/CLuaScript.h"
 #include "game/CPlayer.h"
 
 namespace playertest {
@@ -185,6 +188,62 @@ TEST_F(AnimationTest, AShieldIsSpentInsteadOfAnyEndAnimationButTheEating) {
         EXPECT_EQ(player->shieldCount, row.shieldsAfter);
         EXPECT_EQ(player->state, row.state);
         EXPECT_EQ(Slot() == 18, row.played);
+    }
+}
+
+TEST_F(AnimationTest, ASwimStripEndingWhileHeldTurnsIntoIdleForOneFrame) {
+    LoadLevel(PlayerAt(400, 300));
+    player->state = CPlayer::kAwake;
+    InputState right;
+    right.right = 1;
+    player->ChooseAnimation(&right);
+    ASSERT_EQ(Slot(), 5);
+    EndAnimation();
+    player->OnAnimationEnd(&right);
+    EXPECT_EQ(Slot(), 1);
+    player->ChooseAnimation(&right);
+    EXPECT_EQ(Slot(), 5);
+    EXPECT_TRUE(player->animation->timer->running);
+}
+
+TEST_F(AnimationTest, ALostShieldIsFoundByItsNameWhereverTheListMovedIt) {
+    const struct {
+        const char* name;
+        int removed;  // the number of the entity taken out before the loss; 0 none
+        const char* first;
+        const char* second;  // the statuses of the shields afterwards; "" gone
+    } rows[] = {
+        {"both still there", 0, "IDLE", "DEATH"},
+        {"the other one removed before it", 1, "", "DEATH"},
+        {"the last one taken removed", 2, "IDLE", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadLevel(PlayerAt(400, 300), {Chunk("shield", 40, 15, "IDLE", "p_index = -1\n"),
+                                       Chunk("shield", 60, 15, "IDLE", "p_index = -1\n")});
+        Place(player->body, 40, 15);
+        Run(2);
+        ASSERT_EQ(player->shieldCount, 1);
+        // Away first: the end of one contact clears the record of another.
+        Place(player->body, 50, 40);
+        Run(2);
+        Place(player->body, 60, 15);
+        Run(2);
+        ASSERT_EQ(player->shieldCount, 2);
+        Place(player->body, 20, 40);
+        Run(2);
+        if (row.removed) level->RemoveEnemy(row.removed);
+        player->state = CPlayer::kDying;
+        player->LoseShield();
+        EXPECT_EQ(player->shieldCount, 1);
+        EXPECT_EQ(player->state, CPlayer::kAwake);
+        const char* expected[] = {row.first, row.second};
+        for (int n = 1; n <= 2; ++n) {
+            CEntity* shield = level->FindEnemy(("Enemy" + std::to_string(n)).c_str());
+            const std::string status =
+                shield ? std::unique_ptr<char[]>(shield->script->GetString("status")).get() : "";
+            EXPECT_EQ(status, expected[n - 1]) << n;
+        }
     }
 }
 

@@ -137,10 +137,12 @@ TEST_F(DemoTest, ThreeShotsKillAPufferfish) {
         }
     ASSERT_NE(name[0], '\0');
     ASSERT_EQ(level->FindEnemy(name)->life, 3);
-    Teleport(at.x - 6, at.y);
+    // Close enough for the third shot to land before the fish's first
+    // spike, 1.4 s into its rage, which would meet it on the way.
+    Teleport(at.x - 5, at.y);
     for (int i = 0; i < 3; ++i) player->AddAmmo("piranha_ammo", 14.0f);
     for (int i = 0; i < 400 && level->FindEnemy(name); ++i) {
-        if (i % 36 == 0) engine->input->confirm = 1;
+        if (i % 35 == 0) engine->input->confirm = 1;  // every 560 ms
         Frames(1);
     }
     EXPECT_TRUE(player->ammo.empty());

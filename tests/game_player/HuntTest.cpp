@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,26 @@ TEST_F(HuntTest, OneStepMovesAlongTheLegsAndMeasuresWhatIsLeft) {
         EXPECT_TRUE(target->animation->loop);
         const b2Vec2 v = target->body->GetLinearVelocity();
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y));
+    }
+}
+
+TEST_F(HuntTest, ACountOtherThanThePointsGivenStaysWithinThePoints) {
+    const struct {
+        const char* name;
+        int count;
+    } rows[] = {{"more than given", 6}, {"negative", -3}, {"none", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadLevel(PlayerAt(400, 300) + "<Waypoints Count=\"" + std::to_string(row.count) +
+                  "\"><point x=\"30\" y=\"15\"/><point x=\"60\" y=\"15\"/></Waypoints>\n");
+        EXPECT_LE(level->waypointCount, 2);
+        for (int i = 0; i < 300; ++i) {
+            clock.advance(16);
+            Run(1);
+        }
+        EXPECT_GE(level->huntRemaining, 0);
+        EXPECT_LE(level->huntRemaining, 30);
+        EXPECT_LT(level->waypointIndex, 2);
     }
 }
 

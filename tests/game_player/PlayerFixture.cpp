@@ -51,6 +51,7 @@ Entries EntityPackage() {
     Add(e, gametest::Kind("food", Kind(0, 0, 40, {"NULL", "wait.png", "flee_l.png", "flee_r.png",
                                                   "NULL", "NULL", "NULL", "eaten.png"})));
     Add(e, gametest::Kind("door", Kind(1, 0, 40, {"idle_l.png", "idle_r.png"})));
+    Add(e, gametest::Kind("shield", Kind(3, 0, 40, {"idle_l.png", "idle_r.png"})));
     Add(e, gametest::Kind("crab", Kind(1, 1, 40, {"idle_l.png", "idle_r.png"})));
     gametest::Config fish = Kind(1, 0, 40, {"idle_l.png", "idle_r.png"});
     fish.life = 1;

@@ -23,6 +23,7 @@ using gametest::Entries;
 //   "stone"        a level bullet with a static body;
 //   "food"         the hunt target: slots 1, 2, 3 and 7, touches the player;
 //   "door", "crab" static entities; the crab is DEADLY;
+//   "shield"       a sensor;
 //   "fish"         a static enemy with 1 life.
 // "bolt", "food", "door" and "crab" have end animations for skin 1: a
 // "player1.ini" of "4,96,64,10" and strips of 200x60 pixels.
