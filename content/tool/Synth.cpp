@@ -76,7 +76,8 @@ std::vector<float> Music(const std::string& name) {
     const int bars = 2, beatsPerBar = 4, steps = bars * beatsPerBar * 2;  // eighth notes
     float stepSec = 60.f / m.bpm / 2.f;
     size_t stepLen = size_t(stepSec * kRate);
-    std::vector<float> out(stepLen * steps, 0.f);
+    const size_t loopLen = stepLen * steps;
+    std::vector<float> out(loopLen + size_t(2 * kRate), 0.f);  // room for the last notes' tails
     int chordRoots[4] = {0, 3, 4, 0};
     if (m.scale == kMinor) { chordRoots[1] = 5; chordRoots[2] = 6; }
     int degree = 0;
@@ -95,7 +96,9 @@ std::vector<float> Music(const std::string& name) {
             if (s % 2 == 1) AddDrum(out, at, m.drums * 0.15f, 60.f, 0.f, rng);
         }
     }
-    // The tail of every note is wrapped to the start, so the loop has no seam.
+    // The tails that ring past the end are folded onto the start, so the loop has no seam.
+    for (size_t i = loopLen; i < out.size(); ++i) out[i - loopLen] += out[i];
+    out.resize(loopLen);
     return out;
 }
 
