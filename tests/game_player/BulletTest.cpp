@@ -8,6 +8,7 @@
 #include "PlayerFixture.h"
 #include "engine/CAnimation.h"
 #include "engine/CEngine.h"
+#include "engine/InputState.h"
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
 #include "game/CLuaScript.h"
@@ -81,6 +82,21 @@ TEST_F(BulletTest, AHitCostsAShieldOrShowsTheBulletsDeathStrip) {
         EXPECT_EQ(player->animation->frameHeight, kDeathStripHeight);
         EXPECT_TRUE(player->animation->timer->running);
     }
+}
+
+TEST_F(BulletTest, ABulletOfALongUnknownTypeStillEndsThePlayer) {
+    LoadLevel(PlayerAt(400, 300));
+    player->state = CPlayer::kAwake;
+    const std::string type(400, 'b');
+    level->SpawnBullet(type.c_str(), 20, 15, 0, 0);
+    StepBullets(engine, level);
+    ASSERT_EQ(player->state, CPlayer::kDying);
+    ASSERT_EQ(Slot(), 18);
+    EXPECT_EQ(player->animation->frameCount, 1);
+    EndAnimation();
+    InputState none;
+    player->OnAnimationEnd(&none);
+    EXPECT_EQ(player->state, CPlayer::kDead);
 }
 
 TEST_F(BulletTest, OfTwoTouchingBulletsOnlyTheFrontOneEnds) {
