@@ -387,8 +387,18 @@ void Igloo(Image& f, const Frame& fr) {
 }
 
 void Vent(Image& f, const Frame& fr) {
-    Pen pen(f, f.width() / 2.f, f.height() / 2.f + 6, f.width() / 60.f);
-    pen.poly({-30, 10, -20, -6, -8, -10, 8, -10, 20, -6, 30, 10}, {80, 70, 70});
+    // Bubbles rise from a glowing crack in a mound at the bottom of the frame.
+    Rng rng(7);
+    float h = f.height() - 12.f;
+    for (int k = 0; k < 9; ++k) {
+        float x = rng.Range(-14, 14), y0 = rng.Range(0, h);
+        float y = std::fmod(y0 + fr.t() * h, h);
+        float r = rng.Range(2.5f, 6);
+        Pen(f, f.width() / 2.f + x + std::sin(y / 12.f) * 3, h - y).ring(0, 0, r * (0.6f + y / h * 0.4f), 1.5f,
+                                                                         {220, 245, 255, 200});
+    }
+    Pen pen(f, f.width() / 2.f, f.height() - 8.f, f.width() / 60.f);
+    pen.poly({-30, 8, -20, -6, -8, -10, 8, -10, 20, -6, 30, 8}, {80, 70, 70});
     pen.ellipse(0, -8, 8, 3, Mix({255, 120, 40}, {255, 220, 90}, std::fabs(fr.wave())));
 }
 
@@ -424,14 +434,6 @@ void Effect(Image& f, const std::string& kind, const Frame& fr) {
         float r = f.height() / 2.f - 6 - 3 * std::fabs(fr.wave());
         pen.ring(0, 0, r, 6, {140, 230, 255, 90});
         pen.ring(0, 0, r - 6, 2, {220, 250, 255, 140});
-    } else if (kind == "bubbles") {
-        Rng rng(7);
-        for (int k = 0; k < 9; ++k) {
-            float x = rng.Range(-18, 18), y0 = rng.Range(0, float(f.height()));
-            float y = std::fmod(y0 + fr.t() * f.height(), float(f.height()));
-            float r = rng.Range(3, 7);
-            Pen(f, f.width() / 2.f + x + std::sin(y / 12.f) * 3, f.height() - y).ring(0, 0, r, 1.5f, {220, 245, 255, 200});
-        }
     }
 }
 
