@@ -1,12 +1,15 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
-// Fixture files the engine tests build for themselves.
+#include "support/FixtureFiles.h"
+
+// Fixture files the engine tests build for themselves, in the test's
+// temporary folder.
 namespace fixtures {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using Entries = testsupport::ZipEntries;
+using testsupport::EncodePng;
+using testsupport::PngSpec;
 
 // A fresh path in the test's temporary folder.
 std::string TempPath(const std::string& name);
@@ -14,18 +17,6 @@ std::string TempPath(const std::string& name);
 void WriteFile(const std::string& path, const std::string& bytes);
 // Writes a ZIP package of the entries (deflated) and returns its path.
 std::string WriteZip(const std::string& name, const Entries& entries);
-
-struct PngSpec {
-    int width = 1;
-    int height = 1;
-    int bitDepth = 8;
-    int colorType = 0;          // libpng's PNG_COLOR_TYPE_*
-    std::string pixels;         // packed rows, as libpng writes them
-    std::vector<unsigned char> palette;  // r, g, b triples
-    std::vector<unsigned char> trns;     // tRNS bytes (palette alphas, or a grey/RGB key)
-};
-// The bytes of a PNG file made with libpng.
-std::string EncodePng(const PngSpec& spec);
 // The bytes of a short mono Ogg Vorbis tone.
 std::string EncodeOgg();
 

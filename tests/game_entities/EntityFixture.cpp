@@ -2,9 +2,7 @@
 
 #include <box2d/box2d.h>
 #include <lua.hpp>
-#include <png.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "game/CLevelManager.h"
 #include "game/CLuaScript.h"
 #include "game/ContactInfo.h"
+#include "support/FixtureFiles.h"
 
 namespace enttest {
 
@@ -27,33 +26,10 @@ const char* const kLongKind = "a_rather_long_effect_kind_name";
 namespace {
 
 std::string Png(int w, int h) {
-    std::vector<uint8_t> rgba(size_t(w) * h * 4, 200);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = w;
-    image.height = h;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr))
-        throw std::runtime_error("png");
-    out.resize(size);
-    return out;
+    return testsupport::EncodeRgbaPng(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 200));
 }
 
-void WriteZip(const std::string& path, const Entries& entries) {
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zf) throw std::runtime_error("zipOpen " + path);
-    for (const auto& [name, bytes] : entries) {
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-}
+using testsupport::WriteZip;
 
 // "config.ini" of a kind: slots are strip names or "NULL"; each real strip
 // is 40x30 (or 60x50 for a name starting "death"), one frame at 10 fps.
@@ -106,7 +82,7 @@ CEngine* SharedEngine() {
 
 std::string Chunk(const std::string& kind, double x, double y, const std::string& direction,
                   const std::string& status, const std::string& extra) {
-    char coords[64];
+    char coords[96];
     std::snprintf(coords, sizeof coords, "coord_x = %.17g\ncoord_y = %.17g\n", x, y);
     return std::string(coords) + "enemy = \"" + kind + "\"\ndirection = \"" + direction +
            "\"\nstatus = \"" + status +

@@ -1,8 +1,6 @@
 #include "MenuFixture.h"
 
-#include <png.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +15,7 @@
 #include "engine/GameSettings.h"
 #include "engine/LoadPNG.h"
 #include "engine/SaveData.h"
+#include "support/FixtureFiles.h"
 #include "support/TestSupport.h"
 
 namespace menutest {
@@ -37,36 +36,10 @@ struct Image {
     }
 };
 
-std::string EncodePng(const Image& img) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = img.w;
-    image.height = img.h;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, img.rgba.data(), 0, nullptr))
-        throw std::runtime_error("png size");
-    std::string out(size, '\0');
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, img.rgba.data(), 0, nullptr))
-        throw std::runtime_error("png write");
-    out.resize(size);
-    return out;
-}
+std::string EncodePng(const Image& img) { return testsupport::EncodeRgbaPng(img.w, img.h, img.rgba); }
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-void WriteZip(const std::string& path, const Entries& entries) {
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    if (!zf) throw std::runtime_error("zipOpen " + path);
-    for (const auto& [name, bytes] : entries) {
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-}
+using testsupport::WriteZip;
+using Entries = testsupport::ZipEntries;
 
 // A full-screen layer that is clear but for a 10x10 marker at its top-left.
 std::string TopLayer() {
