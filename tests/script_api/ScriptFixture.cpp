@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "../platform/MakeOgg.h"
+#include "support/FixtureFiles.h"
 #include "engine/CPackage.h"
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
@@ -49,9 +49,9 @@ void ScriptTest::SetUp() {
     add("gunner", whale);
     gametest::OpenPackage(g_entityPackage, "entity.pkg", entities);
     gametest::OpenPackage(g_musicPackage, "music.pkg",
-                          {{"entity/piranha/shoot.ogg", MakeOgg(1, 22050, 1.0, 0.2f, 440.0)},
-                           {"entity/piranha/empty.ogg", MakeOgg(1, 22050, 1.0, 0.2f, 220.0)},
-                           {"sfx/bubble.ogg", MakeOgg(1, 22050, 1.0, 0.2f, 660.0)}});
+                          {{"entity/piranha/shoot.ogg", testsupport::MakeOgg(1, 22050, 1.0, 0.2f, 440.0)},
+                           {"entity/piranha/empty.ogg", testsupport::MakeOgg(1, 22050, 1.0, 0.2f, 220.0)},
+                           {"sfx/bubble.ogg", testsupport::MakeOgg(1, 22050, 1.0, 0.2f, 660.0)}});
 }
 
 void ScriptTest::Build(float px, float py, const std::vector<Enemy>& enemies) {
