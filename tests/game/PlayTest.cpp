@@ -30,11 +30,16 @@ protected:
         level->LoadLevel(number);
         level->levelClock->Start();
     }
-    // One frame of 16 ms.
-    void Frames(int n) {
+    // Frames of 16 ms: updates, and when drawn, the level drawn after each
+    // as the frame loop does (the player's strips advance as they are drawn).
+    void Frames(int n, bool drawn = false) {
         for (int i = 0; i < n; ++i) {
             clock.advance(16);
+            if (drawn) SDL_RenderClear(engine->renderer);
             level->Update();
+            if (!drawn) continue;
+            level->Render();
+            SDL_RenderPresent(engine->renderer);
         }
     }
     void Hold(SDL_Keycode key, int frames) {
@@ -103,8 +108,9 @@ TEST_F(PlayTest, DeadlySceneryKillsAndTheLevelIsRebuilt) {
     while (player()->state != CPlayer::kDying && frames++ < 120) Frames(1);
     ASSERT_EQ(player()->state, CPlayer::kDying);
     EXPECT_EQ(player()->animation, player()->animations[player()->left ? 16 : 17]);
-    // The death strip advances as it is drawn; its end makes the player dead.
-    player()->state = CPlayer::kDead;
+    // The end of the death strip makes the player dead.
+    while (player()->state != CPlayer::kDead && frames++ < 600) Frames(1, true);
+    ASSERT_EQ(player()->state, CPlayer::kDead);
     Frames(1);
     EXPECT_EQ(level->deaths, 1);
     EXPECT_NE(player()->state, CPlayer::kDead);
