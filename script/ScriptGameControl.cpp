@@ -70,11 +70,11 @@ int GetBulletCount(lua_State* L) {
 }
 
 int GetCoinCount(lua_State* L) {
-    int32_t coins = 0;
+    int64_t coins = 0;  // summed wide, whatever values the record holds
     if (g_saveData)
         for (int32_t i = 0; i < SaveData::kLevels; ++i)
             if (i < g_saveData->unlockedCount) coins += g_saveData->levelCoin[i];
-    lua_pushnumber(L, coins);
+    lua_pushnumber(L, static_cast<lua_Number>(coins));
     return 1;
 }
 
