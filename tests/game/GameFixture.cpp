@@ -3,9 +3,11 @@
 #include <box2d/box2d.h>
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
-#include "../engine/Fixtures.h"
+#include "support/FixtureFiles.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "game/CLevelManager.h"
@@ -14,13 +16,27 @@
 
 namespace gametest {
 
+namespace {
+
+// The test program's one engine, made with the game's own start-up.
+CEngine* SharedEngine() {
+    static CEngine* engine = new CEngine();
+    return engine;
+}
+
+std::string TempPath(const std::string& name) {
+    return testing::TempDir() + "qv_game_" + std::to_string(getpid()) + "_" + name;
+}
+
+}  // namespace
+
 std::string Strip(int w, int h) {
-    fixtures::PngSpec spec;
+    testsupport::PngSpec spec;
     spec.width = w;
     spec.height = h;
     spec.colorType = PNG_COLOR_TYPE_RGBA;
     spec.pixels.assign(static_cast<size_t>(w) * h * 4, '\x7f');
-    return fixtures::EncodePng(spec);
+    return testsupport::EncodePng(spec);
 }
 
 std::string Config::Text() const {
@@ -65,7 +81,9 @@ Entries PlayerKinds() {
 
 void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries) {
     delete slot;
-    slot = new CPackage(fixtures::WriteZip(name, entries).c_str());
+    const std::string path = TempPath(name);
+    testsupport::WriteZip(path, entries);
+    slot = new CPackage(path.c_str());
 }
 
 std::string LevelXml(int width, int height, const std::string& body, float offsetX, float offsetY,
@@ -96,7 +114,7 @@ void PushKey(SDL_Keycode key, bool down) {
 }
 
 void LevelTest::SetUp() {
-    engine = &fixtures::SharedEngine();
+    engine = SharedEngine();
     if (!g_levelManager) {
         g_levelManager = new CLevelManager();
         g_levelManager->Init(engine);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../platform/MakeOgg.h"
 #include "GameFixture.h"
+#include "support/FixtureFiles.h"
 #include "engine/CAnimation.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
@@ -291,7 +291,7 @@ protected:
         OpenPackage(g_uiPackage, "ui.pkg",
                     {{"bullets.png", Strip(320, 40)}, {"deathstone.png", Strip(4, 4)}, {"timer.png", Strip(4, 4)},
                      {"hunt_bar.png", Strip(4, 4)}, {"hunt_pixel.png", Strip(1, 1)}});
-        OpenPackage(g_musicPackage, "music.pkg", {{"world1.ogg", MakeOgg(2, 44100, 0.2)}});
+        OpenPackage(g_musicPackage, "music.pkg", {{"world1.ogg", testsupport::MakeOgg(2, 44100, 0.2)}});
         Load(LevelXml(2560, 720,
                       Box(0, 0, 64, 36) + "<Waypoints Count=\"1\"/><point x=\"5\" y=\"5\"/>"
                                           "<Player x=\"200\" y=\"200\"/>"),
