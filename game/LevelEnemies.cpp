@@ -1,5 +1,6 @@
 // The level's enemy list: loading it from the level package, spawning,
 // finding, removing, updating and drawing its entities.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,15 @@
 namespace {
 
 using ScriptText = std::unique_ptr<char[]>;
+
+// A coordinate in metres as a float of pixels; past the float range it is an
+// infinity (which the body's creation refuses) rather than an undefined cast.
+float Pixels(double metres) {
+    const double pixels = metres * 20.0;
+    if (pixels > 3.4028234663852886e38) return INFINITY;
+    if (pixels < -3.4028234663852886e38) return -INFINITY;
+    return static_cast<float>(pixels);
+}
 
 // The entity at p and the last exchange places; the one now last is
 // destroyed and dropped.
@@ -62,8 +72,8 @@ void CLevelManager::LoadEnemies() {
 
 void CLevelManager::SpawnEnemy(CLuaScript* script, const char* chunkName) {
     if (!script) return;
-    const float x = static_cast<float>(script->GetNumber("coord_x") * 20.0);
-    const float y = static_cast<float>(script->GetNumber("coord_y") * 20.0);
+    const float x = Pixels(script->GetNumber("coord_x"));
+    const float y = Pixels(script->GetNumber("coord_y"));
     const ScriptText kind(script->GetString("enemy"));
     const ScriptText direction(script->GetString("direction"));
     const ScriptText status(script->GetString("status"));

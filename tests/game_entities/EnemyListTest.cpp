@@ -2,9 +2,14 @@
 #include <box2d/box2d.h>
 #include <lua.hpp>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "EntityFixture.h"
+#include "engine/CAnimation.h"
 #include "engine/CEngine.h"
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
@@ -65,8 +70,11 @@ TEST_F(Level, MissingEnemyFileOrNegativeCountSpawnsNothing) {
 
 TEST_F(Level, NonFiniteCoordinatesStayOutOfThePhysics) {
     Load({Chunk("fish", 0, 0, "RIGHT", "IDLE", "coord_x = 1/0 coord_y = 0/0"),
-          Chunk("fish", 0, 0, "RIGHT", "IDLE", "coord_x = '4' coord_y = {}")});
-    ASSERT_EQ(level->enemies.size(), 2u);
+          Chunk("fish", 0, 0, "RIGHT", "IDLE", "coord_x = '4' coord_y = {}"),
+          Chunk("fish", 0, 0, "RIGHT", "IDLE", "coord_x = 1e300 coord_y = -1e300")});
+    ASSERT_EQ(level->enemies.size(), 3u);
+    const b2Vec2 c = level->enemies[2].body->GetPosition();
+    EXPECT_TRUE(std::isfinite(c.x) && std::isfinite(c.y));
     const b2Vec2 a = level->enemies[0].body->GetPosition();
     EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y));
     const b2Vec2 b = level->enemies[1].body->GetPosition();
@@ -76,10 +84,43 @@ TEST_F(Level, NonFiniteCoordinatesStayOutOfThePhysics) {
 }
 
 TEST_F(Level, TakenCoinIsSkippedAndLaterChunksKeepTheirNumbers) {
+    // The skipped coin's interpreter is closed at once: its finalizers run
+    // and leave a mark.
+    const std::string mark =
+        (std::filesystem::temp_directory_path() / ("qv_coin_closed_" + std::to_string(getpid()))).string();
+    std::filesystem::remove(mark);
     level->coinTaken = 1;
-    Load({Fish(5), Chunk("coin_gold", 10, 10, "RIGHT", "IDLE"), Fish(15)});
+    Load({Fish(5),
+          Chunk("coin_gold", 10, 10, "RIGHT", "IDLE",
+                "keep = setmetatable({}, {__gc = function() io.open('" + mark + "', 'w'):close() end})"),
+          Fish(15)});
     EXPECT_EQ(Names(), (NameList{"Enemy1", "Enemy3"}));
     ExpectDense(level->enemies);
+    EXPECT_TRUE(std::filesystem::exists(mark));
+    std::filesystem::remove(mark);
+}
+
+TEST_F(Level, LongKindIsCutInTheTypeAndConfiguredFromItsWholeName) {
+    Load({Chunk(kLongKind, 10, 10, "LEFT", "IDLE")});
+    ASSERT_EQ(level->enemies.size(), 1u);
+    EXPECT_EQ(std::string(level->enemies[0].type), std::string(kLongKind).substr(0, 23));
+    EXPECT_NE(level->enemies[0].animation, nullptr);
+}
+
+TEST_F(Level, DestroyReleasesEverythingTheEntityHolds) {
+    Load({Fish(5), Fish(10)});
+    CEntity& e = level->enemies[0];
+    b2World* world = engine->world;
+    const int bodies = world->GetBodyCount();
+    e.Destroy();
+    EXPECT_EQ(e.script, nullptr);
+    EXPECT_EQ(e.timer, nullptr);
+    EXPECT_EQ(e.body, nullptr);
+    EXPECT_EQ(world->GetBodyCount(), bodies - 1);
+    EXPECT_EQ(e.animation, nullptr);
+    for (CAnimation* slot : e.animations) EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(level->FindEnemy("Enemy1"), nullptr);
+    EXPECT_EQ(level->FindEnemy("Enemy2"), &level->enemies[1]);
 }
 
 TEST_F(Level, LanternIsTheLastOneSpawned) {

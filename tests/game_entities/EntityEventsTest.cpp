@@ -4,6 +4,8 @@
 #include <lua.hpp>
 
 #include <climits>
+#include <ostream>
+#include <string>
 
 #include "EntityFixture.h"
 #include "engine/CAnimation.h"
@@ -37,6 +39,9 @@ const StatusCase kStatusCases[] = {
     {"raising __index on the globals", "IDLE",
      "status = nil; setmetatable(_G, {__index = function() error('no such global') end})", ""},
 };
+
+// A case shows as its label, in test listings as in failure messages.
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.label; }
 
 class StatusEvents : public Level, public ::testing::WithParamInterface<StatusCase> {};
 
@@ -175,6 +180,30 @@ TEST_F(Level, DeathWithoutDeathStripsStillEndsTheEntity) {
     EndStrips();
     level->UpdateEnemies();
     EXPECT_EQ(level->enemies[0].life, 0);
+}
+
+TEST_F(Level, EmptySlotsKeepTheCurrentStrip) {
+    // "coin" has idle strips only; "effect" has a single strip in slot 0, so
+    // facing right it starts without any.
+    struct {
+        const char* kind;
+        const char* status;
+        int lifeAfter;
+    } cases[] = {{"coin", "RAGE", 3}, {"effect", "IDLE", 3},
+                 {"effect", "RAGE", 3}, {"effect", "DEATH", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.status);
+        Load({Chunk(c.kind, 10, 10, "RIGHT", c.status)});
+        CAnimation* before = level->enemies[0].animation;
+        level->UpdateEnemies();
+        EXPECT_EQ(level->enemies[0].animation, before);
+        EndStrips();
+        level->UpdateEnemies();
+        EXPECT_EQ(level->enemies[0].animation, before);
+        EXPECT_EQ(level->enemies[0].life, c.lifeAfter);
+        for (CEntity& e : level->enemies) e.Destroy();
+        level->enemies.clear();
+    }
 }
 
 TEST_F(Level, FacingSequence) {

@@ -61,6 +61,10 @@ TEST_F(Level, GettersAnswerForTheCurrentEnemy) {
     EXPECT_EQ(Global(e, "r"), "");  // no result
     Run(e, "k = math.type(LoadEntity('effect')) .. LoadEntity('effect')");
     EXPECT_EQ(Global(e, "k"), "integer0");
+    // An absent name loads nothing.
+    Run(e, "n = math.type(LoadEntity()) .. LoadEntity({})");
+    EXPECT_EQ(Global(e, "n"), "integer-1");
+    EXPECT_EQ(level->registry->entries.size(), 1u);
 }
 
 struct Conversion {
