@@ -1,5 +1,6 @@
 #include "MenuArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "EntityArt.h"
@@ -82,7 +83,8 @@ Image Signboard(const std::string& text) {
     img.rect(20, 30, 420, 160, {90, 55, 30});
     img.rect(30, 40, 400, 140, {170, 115, 60});
     for (int k = 0; k < 4; ++k) img.rect(30, 40 + k * 35.f, 400, 2, {140, 90, 45});
-    PixelFont::DrawCentred(img, text, 230, 82, 9, {255, 245, 220}, {60, 30, 10, 200});
+    float scale = std::min(9.f, 300.f / PixelFont::TextWidth(text, 1));  // clear of the arrows
+    PixelFont::DrawCentred(img, text, 255, 110 - 3.5f * scale, scale, {255, 245, 220}, {60, 30, 10, 200});
     pen.poly({-185, -40, -170, -55, -155, -40}, kGold);
     pen.poly({-185, -20, -170, -5, -155, -20}, kGold);
     return img;
