@@ -1,6 +1,7 @@
 // The mapping from logical coordinates to output pixels: logical size with
 // its letterboxing, viewport, clip rectangle, scale, output size, render
 // targets, and the event watch that follows the window.
+#include <climits>
 #include <cmath>
 
 #include "render/SDL_Renderer.h"
@@ -8,16 +9,33 @@
 
 namespace {
 
+// A converted coordinate as an int: values beyond the int range (an extreme
+// scale) saturate, and a NaN (a NaN scale) reads as 0, instead of being an
+// undefined conversion.
+int SaturateToInt(double value)
+{
+    if (std::isnan(value)) {
+        return 0;
+    }
+    if (value <= double(INT_MIN)) {
+        return INT_MIN;
+    }
+    if (value >= double(INT_MAX)) {
+        return INT_MAX;
+    }
+    return int(value);
+}
+
 // Logical to output: positions round down, sizes up; the product is formed
 // in single precision.
 int ToOutputPosition(int value, float scale)
 {
-    return int(std::floor(double(float(value) * scale)));
+    return SaturateToInt(std::floor(double(float(value) * scale)));
 }
 
 int ToOutputSize(int value, float scale)
 {
-    return int(std::ceil(double(float(value) * scale)));
+    return SaturateToInt(std::ceil(double(float(value) * scale)));
 }
 
 // Output to logical, truncated; a zero scale maps everything to 0.
@@ -26,7 +44,7 @@ int ToLogical(int value, float scale)
     if (scale == 0.0f) {
         return 0;
     }
-    return int(float(value) / scale);
+    return SaturateToInt(double(float(value) / scale));
 }
 
 // The letterboxed viewport (output pixels) and scale of a logical size in an
@@ -46,14 +64,14 @@ bool ComputeLetterbox(int logicalW, int logicalH, int outW, int outH, SDL_Rect* 
         *scale = float(outW) / float(logicalW);
         viewport->x = 0;
         viewport->w = outW;
-        viewport->h = int(std::ceil(double(float(logicalH) * *scale)));
+        viewport->h = SaturateToInt(std::ceil(double(float(logicalH) * *scale)));
         viewport->y = (outH - viewport->h) / 2;
     } else {
         // Bars left and right.
         *scale = float(outH) / float(logicalH);
         viewport->y = 0;
         viewport->h = outH;
-        viewport->w = int(std::ceil(double(float(logicalW) * *scale)));
+        viewport->w = SaturateToInt(std::ceil(double(float(logicalW) * *scale)));
         viewport->x = (outW - viewport->w) / 2;
     }
     return true;
@@ -104,8 +122,8 @@ void HandleSizeChanged(SDL_Renderer* renderer)
 
 void ConvertMousePosition(SDL_Renderer* renderer, Sint32* x, Sint32* y)
 {
-    *x = ToLogical(*x - renderer->viewport.x, renderer->scale.x);
-    *y = ToLogical(*y - renderer->viewport.y, renderer->scale.y);
+    *x = ToLogical(SaturateToInt(double(*x) - renderer->viewport.x), renderer->scale.x);
+    *y = ToLogical(SaturateToInt(double(*y) - renderer->viewport.y), renderer->scale.y);
 }
 
 // A relative motion keeps its direction: at least one logical pixel.
@@ -114,7 +132,7 @@ Sint32 ConvertRelativeMotion(Sint32 value, float scale)
     if (value == 0 || scale == 0.0f) {
         return value;
     }
-    const int converted = int(float(value) / scale);
+    const int converted = SaturateToInt(double(float(value) / scale));
     if (value > 0) {
         return converted < 1 ? 1 : converted;
     }
@@ -316,7 +334,8 @@ int SDL_SetRenderTarget(SDL_Renderer* renderer, SDL_Texture* texture)
 
 SDL_Texture* SDL_GetRenderTarget(SDL_Renderer* renderer)
 {
-    return renderer->target;
+    // No tag check, as in SDL; but a null renderer has no target to read.
+    return renderer ? renderer->target : nullptr;
 }
 
 int RendererEventWatch(void* userdata, SDL_Event* event)

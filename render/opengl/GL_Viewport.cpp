@@ -6,6 +6,20 @@
 #include "render/opengl/GL_Backend.h"
 #include "render/opengl/GL_TextureData.h"
 
+#include <climits>
+
+namespace {
+
+// Sums and differences of output coordinates, formed wide and kept in GL's
+// int range, so that a viewport or clip rectangle near the int limits (an
+// extreme scale) cannot overflow.
+GLint SumToGL(long long value)
+{
+    return GLint(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
+}  // namespace
+
 void GL_WindowEvent(SDL_Renderer*, const SDL_WindowEvent* event)
 {
     if (event->event == SDL_WINDOWEVENT_SHOWN || event->event == SDL_WINDOWEVENT_HIDDEN ||
@@ -81,7 +95,8 @@ int GL_UpdateViewport(SDL_Renderer* renderer)
         // the renderer is tagged live. GL counts rows from the bottom.
         int w = 0, h = 0;
         GL_GetOutputSize(renderer, &w, &h);
-        data->glViewport(viewport.x, h - viewport.y - viewport.h, viewport.w, viewport.h);
+        data->glViewport(viewport.x, SumToGL((long long)h - viewport.y - viewport.h), viewport.w,
+                         viewport.h);
     }
 
     data->glMatrixMode(GL_PROJECTION);
@@ -108,16 +123,16 @@ int GL_UpdateClipRect(SDL_Renderer* renderer)
         // rows count upward from the viewport's origin; in the window GL
         // counts from the bottom of the output.
         const SDL_Rect& viewport = renderer->viewport;
-        int y;
+        long long y;
         if (renderer->target) {
-            y = viewport.y + clip.y;
+            y = (long long)viewport.y + clip.y;
         } else {
             int w = 0, h = 0;
             GL_GetOutputSize(renderer, &w, &h);
-            y = h - (viewport.y + clip.y + clip.h);
+            y = h - ((long long)viewport.y + clip.y + clip.h);
         }
         data->glEnable(GL_SCISSOR_TEST);
-        data->glScissor(viewport.x + clip.x, y, clip.w, clip.h);
+        data->glScissor(SumToGL((long long)viewport.x + clip.x), SumToGL(y), clip.w, clip.h);
     } else {
         data->glDisable(GL_SCISSOR_TEST);
     }

@@ -1,5 +1,7 @@
 // Logical size and letterboxing, viewport, scale and clip rectangle, render
 // targets with the saved window mapping, and the window event watch.
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "RenderTestWindow.h"
@@ -142,6 +144,31 @@ TEST_F(ViewportTest, ViewportAndClipConvertWithTheScale)
     ASSERT_EQ(SDL_RenderSetScale(renderer, 0.0f, 0.0f), 0);
     SDL_RenderGetViewport(renderer, &back);
     EXPECT_EQ(back, (SDL_Rect{0, 0, 0, 0}));
+
+    // Scales whose products leave the int range saturate at its ends and a
+    // NaN scale reads as 0, both ways; GL still gets a viewport and scissor.
+    const struct {
+        float scale;
+        SDL_Rect output;  // of the logical rectangle (1, 1, 3, 3)
+        SDL_Rect whole;   // the whole 640x480 output, as the getter reports it
+    } extremes[] = {
+        {1e30f, {INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {0, 0, 0, 0}},
+        {-1e30f, {INT_MIN, INT_MIN, INT_MIN, INT_MIN}, {0, 0, 0, 0}},
+        {1e-30f, {0, 0, 1, 1}, {0, 0, INT_MAX, INT_MAX}},
+        {-1e-30f, {-1, -1, 0, 0}, {0, 0, INT_MIN, INT_MIN}},
+        {NAN, {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : extremes) {
+        SCOPED_TRACE(c.scale);
+        ASSERT_EQ(SDL_RenderSetScale(renderer, c.scale, c.scale), 0);
+        SDL_RenderSetViewport(renderer, &rect);
+        SDL_RenderSetClipRect(renderer, &rect);
+        EXPECT_EQ(renderer->viewport, c.output);
+        EXPECT_EQ(renderer->clipRect, c.output);
+        SDL_RenderSetViewport(renderer, nullptr);
+        SDL_RenderGetViewport(renderer, &back);
+        EXPECT_EQ(back, c.whole);
+    }
 }
 
 TEST_F(ViewportTest, ScissorSitsInOutputPixelsInsideTheViewport)
@@ -298,6 +325,7 @@ TEST_F(ViewportTest, TargetRefusals)
     EXPECT_EQ(SDL_SetRenderTarget(renderer, nullptr), 0);
 
     EXPECT_EQ(SDL_RenderTargetSupported(nullptr), SDL_FALSE);
+    EXPECT_EQ(SDL_GetRenderTarget(nullptr), nullptr);
     EXPECT_EQ(SDL_RenderTargetSupported(renderer), SDL_TRUE);
     renderer->info.flags &= ~SDL_RENDERER_TARGETTEXTURE;
     EXPECT_EQ(SDL_SetRenderTarget(renderer, target), -1);
