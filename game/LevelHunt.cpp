@@ -76,7 +76,10 @@ void CLevelManager::UpdateHunt() {
         return;
     }
 
-    if (Distance(a, p) > Distance(a, b)) {
+    // A leg of no length is over as soon as it begins: nothing would ever
+    // push the target past its end.
+    const float leg = Distance(a, b);
+    if (Distance(a, p) > leg ) {
         ++waypointIndex;
         target->body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }

@@ -2,6 +2,7 @@
 // contact, what a hit does to the player, and their removal.
 #include <box2d/box2d.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,30 @@ TEST_F(BulletTest, BulletsKeepTheirSpeedAndStaticOnesStay) {
     level->DrawBullets();
     EXPECT_EQ(level->bullets[1].entity->screenX, 60 * 20 - 8 - 100);
     EXPECT_EQ(level->bullets[1].entity->screenY, 50 * 20 - 8 - 50);
+}
+
+TEST_F(BulletTest, FiguresTheWorldCannotTakeGiveARestingBullet) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        float x, y, vx, vy;
+    } rows[] = {
+        {"not a number", nan, nan, nan, nan},
+        {"infinite", inf, -inf, -inf, inf},
+        {"infinite once in pixels", 1e38f, -1e38f, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LoadLevel(PlayerAt(400, 300));
+        level->SpawnBullet("bolt", row.x, row.y, row.vx, row.vy);
+        ASSERT_EQ(level->bullets.size(), 1u);
+        const BulletSlot& slot = level->bullets[0];
+        EXPECT_EQ(slot.entity->body->GetPosition(), b2Vec2(0, 0));
+        EXPECT_EQ(b2Vec2(slot.vx, slot.vy), b2Vec2(0, 0));
+        Run(3);
+        for (const BulletSlot& bullet : level->bullets) EXPECT_TRUE(bullet.entity->body->GetPosition().IsValid());
+    }
 }
 
 TEST_F(BulletTest, LevelBulletsNeverDamageEntities) {

@@ -9,6 +9,7 @@
 
 #include "PlayerFixture.h"
 #include "engine/CAnimation.h"
+#include "engine/CPackage.h"
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
@@ -36,6 +37,7 @@ TEST_F(HuntTest, OneStepMovesAlongTheLegsAndMeasuresWhatIsLeft) {
         {"more than 230 m", {{0, 0}, {300, 0}}, 0, 0, 0, 0, 300, 0, 3},
         {"fleeing left", {{50, 10}, {10, 10}, {10, 20}}, 0, 50, 10, 0, 50, 4, 2},
         {"two equal waypoints", {{10, 10}, {10, 10}, {30, 10}}, 0, 10.5f, 10, 1, 19, 12, 2},
+        {"on a leg of no length", {{10, 10}, {10, 10}, {30, 10}}, 0, 10, 10, 1, 20, 11, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -101,6 +103,44 @@ TEST_F(HuntTest, TheTargetWaitsUntilThePlayerIsWithin20Metres) {
     EXPECT_GT(target->body->GetPosition().x, 45.0f);
     EXPECT_GT(level->huntRemaining, 0);
     EXPECT_EQ(target->animation, target->animations[3]);
+}
+
+TEST_F(HuntTest, TheChaseBeginsWithin20MetresInclusive) {
+    const struct {
+        float playerX;  // the target waits at 45 m
+        bool near;
+    } rows[] = {{24.9f, false}, {25, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.playerX);
+        LoadLevel(PlayerAt(100, 300) + Waypoints({{45, 15}, {80, 15}}));
+        Place(player->body, row.playerX, 15);
+        Run(1);
+        EXPECT_EQ(player->nearTarget, row.near);
+        EXPECT_EQ(level->huntRemaining > 0, row.near);
+    }
+}
+
+TEST_F(HuntTest, ATargetWithoutStripsIsStillChasedAndEaten) {
+    Entries entities;
+    for (const auto& entry : EntityPackage())
+        if (entry.first.rfind("food/", 0) != 0) entities.push_back(entry);
+    gametest::OpenPackage(g_entityPackage, "entity.pkg", entities);
+    LoadLevel(PlayerAt(400, 300) + Waypoints({{30, 15}, {60, 15}, {60, 40}}));
+    CEntity* target = level->huntTarget;
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->animation, nullptr);
+    Run(20);
+    ASSERT_TRUE(player->nearTarget);
+    EXPECT_GT(target->body->GetPosition().x, 30.0f);
+
+    Place(player->body, target->body->GetPosition().x, target->body->GetPosition().y);
+    for (int i = 0; i < 5 && !player->targetReached; ++i) Run(1);
+    ASSERT_TRUE(player->targetReached);
+    ASSERT_EQ(Slot(), 18);
+    EndAnimation();
+    Run(1);
+    EXPECT_TRUE(level->levelDone);
+    EXPECT_EQ(level->huntTarget, nullptr);
 }
 
 TEST_F(HuntTest, EatingWinsOverArrivalInTheSameUpdate) {
