@@ -79,7 +79,7 @@ void CLevelManager::UpdateHunt() {
     // A leg of no length is over as soon as it begins: nothing would ever
     // push the target past its end.
     const float leg = Distance(a, b);
-    if (Distance(a, p) > leg ) {
+    if (Distance(a, p) > leg || leg <= b2_epsilon) {
         ++waypointIndex;
         target->body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
     }
