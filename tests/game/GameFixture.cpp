@@ -30,13 +30,20 @@ std::string TempPath(const std::string& name) {
 
 }  // namespace
 
-std::string Strip(int w, int h) {
+std::string Strip(int w, int h, SDL_Color colour) {
     testsupport::PngSpec spec;
     spec.width = w;
     spec.height = h;
     spec.colorType = PNG_COLOR_TYPE_RGBA;
-    spec.pixels.assign(static_cast<size_t>(w) * h * 4, '\x7f');
+    for (int i = 0; i < w * h; ++i) spec.pixels += {char(colour.r), char(colour.g), char(colour.b), char(colour.a)};
     return testsupport::EncodePng(spec);
+}
+
+SDL_Color Pixel(SDL_Renderer* renderer, int x, int y) {
+    Uint32 argb = 0;
+    const SDL_Rect r = {x, y, 1, 1};
+    SDL_RenderReadPixels(renderer, &r, SDL_PIXELFORMAT_ARGB8888, &argb, 4);
+    return SDL_Color{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
 }
 
 std::string Config::Text() const {

@@ -23,7 +23,7 @@ namespace gametest {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // A PNG strip of w x h pixels in one colour.
-std::string Strip(int w, int h);
+std::string Strip(int w, int h, SDL_Color colour = {127, 127, 127, 127});
 // A "config.ini": the keyed numbers, then one entry per strip word
 // ("NULL" words are written alone; others get "<frames>,<w>,<h>,<fps>").
 struct Config {
@@ -47,6 +47,9 @@ std::string LevelXml(int width, int height, const std::string& body, float offse
                      float offsetY = 0, int time = 0);
 // An Object element of a closed box outline from (x0, y0) to (x1, y1) metres.
 std::string Box(float x0, float y0, float x1, float y1, const char* property = "NORMAL");
+
+// The colour of a pixel of the frame being drawn.
+SDL_Color Pixel(SDL_Renderer* renderer, int x, int y);
 
 // Queues a key press or release for the game's next poll.
 void PushKey(SDL_Keycode key, bool down = true);
