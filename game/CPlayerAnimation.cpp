@@ -4,6 +4,7 @@
 // and the player's bullets in flight.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,7 +55,10 @@ EndIni ReadEndIni(const std::string& entry) {
     int frames = 0, width = 0, height = 0, fps = 0;
     const int read = std::sscanf(text, "%d,%d,%d,%d\n", &frames, &width, &height, &fps);
     delete[] text;
-    if (read == 4 && frames > 0 && fps > 0) {
+    // A frame whose place in the strip would not fit an int belongs to no
+    // strip that exists: the file is as good as malformed.
+    const bool fits = static_cast<int64_t>(frames) * (width > 0 ? width : 1) <= INT32_MAX;
+    if (read == 4 && frames > 0 && fps > 0 && fits) {
         ini.frames = frames;
         ini.width = width;
         ini.height = height;

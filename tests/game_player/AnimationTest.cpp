@@ -150,6 +150,7 @@ TEST_F(AnimationTest, AMissingOrMalformedFileStillEndsInOneFrame) {
         {"no file", "plain", nullptr},     {"empty file", "plain_empty", ""},
         {"no frames", "plain_frames", "0,96,64,10"}, {"no rate", "plain_rate", "4,96,64,0"},
         {"two numbers", "plain_short", "4,96"},     {"a kind longer than any field", longKind, nullptr},
+        {"frames past any strip", "plain_long", "2147483647,96,64,10"},
     };
     Entries entities = EntityPackage();
     for (const auto& row : rows)
