@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+class CEngine;
+class CPackage;
+
+// Helpers shared by the fuzz targets.
+namespace fuzz {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// The bytes of a ZIP archive holding the entries uncompressed.
+std::string StoredZip(const Entries& entries);
+// Writes the bytes to a file of that name in this process's scratch folder; returns its path.
+std::string WriteScratch(const std::string& name, const std::string& bytes);
+// Replaces the package in a global slot with one holding the entries.
+void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries);
+// The one engine of the process: offscreen GL, dummy audio, the game's physics world.
+CEngine* Engine();
+
+}  // namespace fuzz
