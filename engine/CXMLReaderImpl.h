@@ -4,7 +4,10 @@
 #include <cstdint>
 
 // An XML pull reader over a memory buffer that reads exactly as the library's
-// file reader does for a file of the same bytes (byte-order marks included).
+// file reader does for a file of the same bytes (byte-order marks included),
+// except where the library would read past its buffer or crash: a text cut
+// off inside a tag ends there, and a comment the library cannot size ends
+// the text where it begins.
 // The bytes are copied, so the caller may free its buffer right after
 // construction. Use it through the library's reader interface; delete it.
 class CXMLReaderImpl : public irr::io::IrrXMLReader {

@@ -3,6 +3,11 @@
 #include <irrlicht/irrXML.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/CXMLReaderImpl.h"
 
 GameSettings g_settings;
 
@@ -14,8 +19,12 @@ void GameSettings::Load(const char* path) {
     musicVolume = 100;
     soundVolume = 100;
 
-    irr::io::IrrXMLReader* xml = irr::io::createIrrXMLReader(path);
-    if (!xml) return;
+    // Read through the memory reader, which a damaged file cannot make
+    // read past its end.
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    irr::io::IrrXMLReader* xml = new CXMLReaderImpl(bytes.data(), static_cast<uint32_t>(bytes.size()));
     while (xml->read()) {
         if (xml->getNodeType() != irr::io::EXN_ELEMENT) continue;
         if (std::strncmp(xml->getNodeName(), "GameConfig", 10) != 0) continue;

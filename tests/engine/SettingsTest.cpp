@@ -23,6 +23,9 @@ TEST(Settings, LoadsTheGameConfigElement) {
         {"later wins", "<a><GameConfig Music=\"1\" Sound=\"1\"/><GameConfig Music=\"2\" Sound=\"3\"/></a>", 2, 3,
          false},
         {"other elements", "<Game Music=\"9\"/><Config Music=\"9\"/>", 100, 100, false},
+        // Cut off inside the tag: what was read counts, the rest reads as missing.
+        {"cut off after an attribute", "<GameConfig Music=\"-5\" Sound=\"7\"", -5, 7, false},
+        {"cut off in a name", "<GameConfig Music=\"8\" Sou", 100, 100, false},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.what);

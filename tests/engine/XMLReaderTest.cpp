@@ -67,6 +67,44 @@ TEST(XMLReader, MarksAndTerminatorsDoNotChangeTheNodes) {
     EXPECT_TRUE(FromMemory("").empty());
 }
 
+// Texts cut off inside a tag, where the library's own scans would run past
+// the end of its buffer; found by fuzzing the settings and level readers.
+TEST(XMLReader, ATextCutOffInsideATagEndsInsideTheBuffer) {
+    const std::string cut[] = {"<GameConfig", "<a b>", "<a b", "<a x=\"1\"", "<a x=\">\" b",
+                               "<?xml version", "</a", "<a>text", "<a x=\"1\" b=",
+                               std::string("<a\0b"), Utf16LE("<GameConfig Music"),
+                               // wide texts are read only up to their first zero character
+                               std::string("\xFE\xFF\x00x\x00x\x00x\x00x\x00<\x00\x00\x00;", 18)};
+    for (const std::string& bytes : cut) {
+        SCOPED_TRACE(bytes);
+        FromMemory(bytes);
+    }
+    EXPECT_EQ(FromMemory("<a>text"), FromFile("<a>text"));   // a text the end closes is not a node
+    EXPECT_EQ(FromMemory("<GameConfig"), (std::vector<std::string>{"1:GameConfig[]|"}));
+}
+
+// "<!" nodes the library sizes below zero, or whose nesting never closes:
+// the text is read up to the node, whole comments still read as before.
+TEST(XMLReader, AnUnreadableCommentEndsTheText) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> nodes;
+    };
+    const Case cases[] = {
+        {"<a/><!", {"1:a[]|"}},
+        {"<a/><!-->", {"1:a[]|"}},
+        {"<a/><!--<b", {"1:a[]|"}},
+        {"<a/><![CDAT]]><b/>", {"1:a[]|"}},
+        {"<a/><!---->", {"1:a[]|", "4:[]|"}},
+        {"<a/><!-- note --><b/>", {"1:a[]|", "4: note []|", "1:b[]|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(FromMemory(c.bytes), c.nodes);
+    }
+    EXPECT_EQ(FromMemory("<a/><!-- note --><b/>"), FromFile("<a/><!-- note --><b/>"));
+}
+
 TEST(XMLReader, KeepsItsOwnCopyOfTheBytes) {
     std::vector<char> buffer(kDoc.begin(), kDoc.end());
     CXMLReaderImpl reader(buffer.data(), static_cast<uint32_t>(buffer.size()));
