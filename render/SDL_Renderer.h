@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include "render/SDL_RenderDriver.h"
+
 // The renderer record of our render module and the checks every call of the
 // render interface makes. SDL's public records (SDL_RendererInfo, SDL_Rect,
 // SDL_FPoint, SDL_FRect) are reused; the renderer and texture records are ours.
@@ -73,12 +75,6 @@ struct SDL_Renderer {
     SDL_Color drawColor;         // clears, points, lines, fills
     SDL_BlendMode blendMode;     // of points, lines and fills
     void* driverData;            // GL_RenderData for the "opengl" driver
-};
-
-// One entry of the driver list: its create function and its info.
-struct SDL_RenderDriver {
-    SDL_Renderer* (*CreateRenderer)(SDL_Window* window, Uint32 flags);
-    SDL_RendererInfo info;
 };
 
 // The addresses of these two bytes tag live renderers and textures.

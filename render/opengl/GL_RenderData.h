@@ -2,39 +2,13 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-// The OpenGL back end's records: the driver data of a renderer with its GL
-// entry points and state cache, the framebuffer-object list and the shader
-// context.
+#include "render/opengl/GL_FBOList.h"
+#include "render/opengl/GL_ShaderContext.h"
+
+// The OpenGL back end's driver data of a renderer: its GL entry points and
+// state cache, with its framebuffer-object list and shader context.
 
 struct GL_ShaderProgram;
-
-// One framebuffer object per render-target size, shared by every target of
-// that size; newest first.
-struct GL_FBOList {
-    int width;
-    int height;
-    GLuint framebuffer;
-    GL_FBOList* next;
-};
-
-// The ARB shader-object entry points; null when shaders are off or missing.
-struct GL_ShaderContext {
-    GLenum (APIENTRY* glGetError)(void);
-    PFNGLATTACHOBJECTARBPROC glAttachObjectARB;
-    PFNGLCOMPILESHADERARBPROC glCompileShaderARB;
-    PFNGLCREATEPROGRAMOBJECTARBPROC glCreateProgramObjectARB;
-    PFNGLCREATESHADEROBJECTARBPROC glCreateShaderObjectARB;
-    PFNGLDELETEOBJECTARBPROC glDeleteObjectARB;
-    PFNGLGETINFOLOGARBPROC glGetInfoLogARB;
-    PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
-    PFNGLGETUNIFORMLOCATIONARBPROC glGetUniformLocationARB;
-    PFNGLLINKPROGRAMARBPROC glLinkProgramARB;
-    PFNGLSHADERSOURCEARBPROC glShaderSourceARB;
-    PFNGLUNIFORM1IARBPROC glUniform1iARB;
-    PFNGLUNIFORM1FARBPROC glUniform1fARB;
-    PFNGLUSEPROGRAMOBJECTARBPROC glUseProgramObjectARB;
-    SDL_bool hasTextureRectangle;
-};
 
 // The "opengl" driver's data, allocated with the renderer.
 struct GL_RenderData {
