@@ -3,7 +3,6 @@
 #include <lua.hpp>
 
 #include <cstdio>
-#include <string>
 
 #include "game/CEntity.h"
 #include "game/CLuaScript.h"
@@ -12,6 +11,14 @@
 namespace scriptapi {
 
 namespace {
+
+// Status lookups run the named interpreter's metamethods, which may look up
+// statuses in turn. Lua bounds the nesting within one interpreter, not across
+// several: a ring of enemies reading each other's status would recurse until
+// the stack overflows. Beyond this depth a lookup reads nil and a write does
+// nothing.
+constexpr int kMaxNesting = 4;
+int g_nesting = 0;
 
 // Runs protected in the named enemy's interpreter: its status global as
 // text (a number in its text form), or nil for anything else.
@@ -38,7 +45,10 @@ int SetStatus(lua_State* L) {
     const char* name = Text(L, 1);
     const char* status = Text(L, 2);
     CEntity* enemy = EnemyNamed(name);
-    if (enemy && enemy->script) enemy->script->SetStatus(status);
+    if (!enemy || !enemy->script || g_nesting >= kMaxNesting) return 0;
+    ++g_nesting;
+    enemy->script->SetStatus(status);
+    --g_nesting;
     return 0;
 }
 
@@ -49,25 +59,33 @@ int GetStatus(lua_State* L) {
         return 1;
     }
     lua_State* other = enemy->script && !enemy->script->closed ? enemy->script->state : nullptr;
-    bool found = false;
-    std::string status;
-    if (other && lua_checkstack(other, 2)) {
-        // The other interpreter may be this one: copy out before its stack
-        // is put back.
-        const int top = lua_gettop(other);
-        lua_pushcfunction(other, ReadStatus);
-        if (lua_pcall(other, 0, 1, 0) == LUA_OK && lua_type(other, -1) == LUA_TSTRING) {
-            size_t length = 0;
-            const char* text = lua_tolstring(other, -1, &length);
-            status.assign(text, length);
-            found = true;
-        }
-        lua_settop(other, top);
-    }
-    if (found)
-        lua_pushlstring(L, status.data(), status.size());
-    else
+    if (!other || g_nesting >= kMaxNesting || !lua_checkstack(other, 2)) {
         lua_pushnil(L);
+        return 1;
+    }
+    const int top = lua_gettop(other);
+    ++g_nesting;
+    lua_pushcfunction(other, ReadStatus);
+    const bool found = lua_pcall(other, 0, 1, 0) == LUA_OK && lua_type(other, -1) == LUA_TSTRING;
+    --g_nesting;
+    if (other == L) {
+        // The text is already this interpreter's result.
+        if (!found) {
+            lua_settop(L, top);
+            lua_pushnil(L);
+        }
+        return 1;
+    }
+    // Nothing of this frame needs unwinding should the copy raise (a
+    // finalizer's error): the other stack holds the text until it is copied.
+    if (found) {
+        size_t length = 0;
+        const char* text = lua_tolstring(other, -1, &length);
+        lua_pushlstring(L, text, length);
+    } else {
+        lua_pushnil(L);
+    }
+    lua_settop(other, top);
     return 1;
 }
 

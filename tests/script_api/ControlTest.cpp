@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "ScriptFixture.h"
@@ -102,6 +103,33 @@ TEST_F(ControlTest, StatusAndKindByName) {
     EXPECT_EQ(Eval(0, "GetStatus('Enemy9'), GetStatus(nil), GetStatus('Enemy')"), ",,");
     EXPECT_EQ(Eval(0, "GetEnemyType('Enemy2'), GetEnemyType('Enemy9'), GetEnemyType()"),
               "rock,object,object");
+}
+
+TEST_F(ControlTest, StatusLookupsInARingOfEnemiesEnd) {
+    // Each enemy's status lives behind a metamethod that asks the next one:
+    // every lookup goes round the ring, through one interpreter after another.
+    const struct {
+        const char* name;
+        const char* hook;  // %s is the next enemy's name
+        const char* call;
+    } rows[] = {
+        {"reads", "__index = function(t, k) if k == 'status' then return GetStatus('%s') end end",
+         "return GetStatus('Enemy2')"},
+        {"writes", "__newindex = function(t, k, v) if k == 'status' then SetStatus('%s', v) end end",
+         "SetStatus('Enemy2', 'RAGE') return GetStatus('Enemy2')"},
+    };
+    const int count = 150;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Build(30, 30, std::vector<Enemy>(count, Enemy{"imp", 5, 5}));
+        for (int i = 0; i < count; ++i) {
+            char hook[160];
+            std::snprintf(hook, sizeof hook, row.hook, ("Enemy" + std::to_string((i + 1) % count + 1)).c_str());
+            Run(i, std::string("rawset(_G, 'status', nil) setmetatable(_G, {") + hook + "})");
+        }
+        EXPECT_EQ(Eval(0, std::string("(function() ") + row.call + " end)()"), "nil");
+        level->Update();  // the entities' own status reads go round too
+    }
 }
 
 TEST_F(ControlTest, DumpWritesTheTextBetweenStarLines) {
