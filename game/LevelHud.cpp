@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/CAnimation.h"
@@ -73,13 +74,12 @@ void CLevelManager::DrawHud() {
         DrawPicture(renderer, huntBar, Clamp(width - 300), 12);
         int fillWidth, fillHeight;
         if (SizeOf(huntPixel, fillWidth, fillHeight)) {
-            // A fill past the screen's edge is cut there, as the screen would
-            // cut it, so that its rectangle stays within int.
-            const int64_t fillLeft = width - 246;
-            const int64_t fill = int64_t{huntRemaining} * huntScale;
-            const int64_t shown = fill > 0 ? std::min(fill, std::max<int64_t>(width - fillLeft, 0)) : kFullHuntFill;
+            // The product is taken wide, and kept so that the rectangle's right
+            // edge stays within int: rectangle tests sum the two in int.
+            const int64_t fillLeft = Clamp(width - 246);
+            const int64_t fill = std::min(int64_t{huntRemaining} * huntScale, INT32_MAX - fillLeft);
             const SDL_Rect src{0, 0, fillWidth, fillHeight};
-            const SDL_Rect dst{Clamp(fillLeft), 27, Clamp(shown), 14};
+            const SDL_Rect dst{Clamp(fillLeft), 27, fill > 0 ? Clamp(fill) : kFullHuntFill, 14};
             SDL_RenderCopy(renderer, huntPixel, &src, &dst);
         }
     }

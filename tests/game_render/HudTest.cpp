@@ -127,7 +127,8 @@ TEST_F(Hud, TheHuntFillShowsTheRemainingDistanceOrAFullBar) {
     const Case cases[] = {
         {0, 0, 230},     {0, 23, 230},  {10, 23, 230}, {5, 23, 115},
         {1, 1, 1},       {-3, 10, 230}, {3, -10, 230}, {123, 2, 246},
-        {100000, 100000, 246},  // cut at the screen's edge
+        {200, 2, 400},   // past the screen's edge, which cuts it
+        {-100000, -100000, float(INT32_MAX - 1034)},  // beyond int: the widest rectangle
     };
     Open(0);
     // What the build loads for a level with waypoints.

@@ -11,6 +11,9 @@
 #include "engine/CPackage.h"
 #include "engine/CShaderSet.h"
 #include "engine/CTimer.h"
+#include "game/BackgroundTile.h"
+#include "game/BulletSlot.h"
+#include "game/CEntity.h"
 #include "game/CEntityRegistry.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
@@ -206,6 +209,112 @@ TEST_F(Passes, APlayerWithoutBodyOrAnimationOrWhoseDeathIsFinalIsNotDrawn) {
     Frame(rec);
     EXPECT_EQ(rec.Uniform("pos_pl_x"), 0);
     EXPECT_EQ(rec.Uniform("pos_pl_y"), 0);
+}
+
+TEST_F(Passes, EveryPieceIsDrawnIntoItsPassInOrder) {
+    struct Case {
+        const char* what;
+        int number;
+        int lightOn;
+        Log log;
+    };
+    const Case cases[] = {
+        {"a lit level", 0, 0,
+         {"A", "background", "layer 0", "tile", "layer 1", "layer 2", "hunt target", "effect",
+          "B", "targetA", "player", "HUD", "level bullet", "player bullet", "pause",
+          "window", "targetB"}},
+        {"a dark level: layer 2 outside the darkness", 12, 0,
+         {"A", "background", "layer 0", "tile", "layer 1", "hunt target", "effect",
+          "B", "targetA", "layer 2", "player", "HUD", "level bullet", "player bullet", "pause",
+          "window", "targetB"}},
+        {"a dark level with the light on", 12, 1,
+         {"A", "background", "layer 0", "tile", "layer 1", "layer 2", "hunt target", "effect",
+          "B", "targetA", "player", "HUD", "level bullet", "player bullet", "pause",
+          "window", "targetB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.number);
+        gametest::Entries kinds = gametest::PlayerKinds();
+        for (auto& entry : gametest::Kind("fx", gametest::Config{})) kinds.push_back(entry);
+        gametest::OpenPackage(g_entityPackage, "entity.pkg", kinds);
+        level->lightOn = c.lightOn;
+
+        // Each piece in a colour of its own, added out of the drawing order.
+        std::vector<std::pair<SDL_Texture*, std::string>> names;
+        const auto entity = [&](int layer, const char* name) -> CEntity& {
+            const SDL_Color colour{Uint8(40 * names.size()), 100, 200, 255};
+            CEntity& e = AddEntity("eel", ("Enemy" + std::to_string(names.size() + 1)).c_str(),
+                                   20, 15, layer, &colour);
+            names.push_back({e.animation->texture, name});
+            return e;
+        };
+        // Moves the last entity of the list out of it: its new owner releases it.
+        const auto detach = [&]() {
+            auto* e = new CEntity(level->enemies.back());
+            level->enemies.pop_back();
+            return e;
+        };
+        entity(2, "layer 2");
+        entity(1, "layer 1");
+        entity(0, "layer 0");
+        entity(0, "player bullet");
+        level->player->bullets.push_back(BulletSlot{});
+        level->player->bullets.back().entity = detach();
+        entity(0, "level bullet");
+        level->bullets.push_back(BulletSlot{});
+        level->bullets.back().entity = detach();
+        entity(0, "hunt target");
+        level->huntTarget = detach();
+
+        BackgroundTile tile;
+        tile.engine = engine;
+        tile.width = 32;
+        tile.height = 32;
+        tile.texture = Solid({200, 100, 0, 255}, 32, 32);
+        level->tiles.push_back(tile);
+        names.push_back({tile.texture, "tile"});
+
+        EntityType* fx = level->registry->Entry(level->registry->FindOrLoad("fx"));
+        ASSERT_NE(fx, nullptr);
+        fx->playing = true;
+        fx->x = 10;
+        fx->y = 10;
+        names.push_back({fx->animations[0]->texture, "effect"});
+
+        if (level->resumePicture) SDL_DestroyTexture(level->resumePicture);
+        level->resumePicture = Solid({0, 200, 0, 255}, 64, 36);
+        level->paused = true;
+        level->pauseChoice = 0;
+        names.push_back({level->resumePicture, "pause"});
+        names.push_back({level->background, "background"});
+        names.push_back({level->player->animation->texture, "player"});
+        names.push_back({level->deathIcon, "HUD"});
+
+        Recorder rec(engine->renderer);
+        level->UpdateEffects();
+        level->Render();
+        Log log;
+        SDL_Texture* target = nullptr;
+        for (const Call& call : rec.calls) {
+            if (call.kind != Call::kCopy) continue;
+            std::string name;
+            for (const auto& [texture, n] : names)
+                if (texture == call.texture) name = n;
+            if (IsTarget(call.texture, level->targetA)) name = "targetA";
+            if (IsTarget(call.texture, level->targetB)) name = "targetB";
+            if (name.empty()) continue;  // the HUD's other pictures and texts
+            if (log.empty() || call.target != target) {
+                log.push_back(IsTarget(call.target, level->targetA)   ? "A"
+                              : IsTarget(call.target, level->targetB) ? "B"
+                              : call.target                           ? "?"
+                                                                      : "window");
+                target = call.target;
+            }
+            log.push_back(name);
+        }
+        EXPECT_EQ(log, c.log);
+    }
 }
 
 TEST_F(Passes, AnEffectIsPlacedOnItsFirstFrameAndKeepsItsPlaceForARun) {
