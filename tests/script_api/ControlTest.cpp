@@ -96,6 +96,11 @@ TEST_F(ControlTest, StatusAndKindByName) {
     // Set by the enemy itself to something that is no text: nil.
     Run(1, "status = {}");
     EXPECT_EQ(Eval(0, "GetStatus('Enemy2')"), "nil");
+    // A number of its own comes as its text.
+    for (const char* number : {"5", "2.5", "3.0"}) {
+        Run(1, std::string("status = ") + number);
+        EXPECT_EQ(Eval(0, "GetStatus('Enemy2'), type(GetStatus('Enemy2'))"), std::string(number) + ",string");
+    }
     // The caller may name itself.
     Run(0, "SetStatus('Enemy1', 'DEATH')");
     EXPECT_EQ(Eval(0, "GetStatus('Enemy1'), math.type(GetStatus('Enemy1'))"), "DEATH,nil");
@@ -180,7 +185,7 @@ TEST_F(ControlTest, PlaySoundOnTheEffectsGroup) {
 }
 
 TEST_F(ControlTest, PlayerDeathEndsThePlayer) {
-    for (const char* call : {"PlayerDeath('bolt')", "PlayerDeath('nowhere')", "PlayerDeath()"}) {
+    for (const char* call : {"PlayerDeath('bolt')", "PlayerDeath('nowhere')", "PlayerDeath('still')", "PlayerDeath()"}) {
         SCOPED_TRACE(call);
         Build(30, 30, {{"imp", 5, 5}});
         player->state = CPlayer::kAwake;

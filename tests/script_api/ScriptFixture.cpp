@@ -47,6 +47,11 @@ void ScriptTest::SetUp() {
     add("whale", whale);
     whale.physicType = 1;
     add("gunner", whale);
+    // An end animation whose ".ini" gives 0 frames a second.
+    const std::string strip = gametest::Strip(playertest::kDeathStripWidth, playertest::kDeathStripHeight);
+    entities.insert(entities.end(), {{"still/player1.ini", "4,96,64,0\n"},
+                                     {"still/l_player1_death.png", strip},
+                                     {"still/r_player1_death.png", strip}});
     gametest::OpenPackage(g_entityPackage, "entity.pkg", entities);
     gametest::OpenPackage(g_musicPackage, "music.pkg",
                           {{"entity/piranha/shoot.ogg", testsupport::MakeOgg(1, 22050, 1.0, 0.2f, 440.0)},

@@ -18,6 +18,7 @@ namespace scripttest {
 //   "whale"   dynamic 100x60 box; "jelly" dynamic sensor 40x40;
 //   "ball"    dynamic circle of radius 1 m;
 //   "gunner"  static 100x60, for bullets.
+// "still" is only an end animation for skin 1, of 0 frames a second.
 // The music package adds "sfx/bubble.ogg".
 struct Enemy {
     const char* kind;
