@@ -1,5 +1,9 @@
 // The level's enemy list: loading it from the level package, spawning,
 // finding, removing, updating and drawing its entities.
+#include <strings.h>
+#include <unzip.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +50,31 @@ void RenumberAndUpdate(std::vector<CEntity>& list, uint32_t cameraX, uint32_t ca
     }
 }
 
+// The numbers n from 1 to count for which the package holds an entry
+// "<prefix><n>.txt" (names compared ignoring ASCII case, as a read does),
+// ascending. One walk over the entries, so a count far beyond them does not
+// look up billions of missing names.
+std::vector<int> ChunkNumbers(CPackage* package, const std::string& prefix, int count) {
+    std::vector<int> numbers;
+    if (!package->archive) return numbers;
+    for (int r = unzGoToFirstFile(package->archive); r == UNZ_OK; r = unzGoToNextFile(package->archive)) {
+        char name[512];
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(package->archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            break;
+        if (strncasecmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        const char* digits = name + prefix.size();
+        if (*digits < '1' || *digits > '9') continue;
+        long long n = 0;
+        const char* p = digits;
+        for (; *p >= '0' && *p <= '9' && n <= count; ++p) n = n * 10 + (*p - '0');
+        if (n <= count && strcasecmp(p, ".txt") == 0) numbers.push_back(static_cast<int>(n));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 }  // namespace
 
 void CLevelManager::LoadEnemies() {
@@ -56,12 +85,13 @@ void CLevelManager::LoadEnemies() {
         if (std::sscanf(text, "%d", &count) != 1) count = 0;
         delete[] text;
     }
-    for (int i = 1; i <= count; ++i) {
+    // A missing chunk is nothing to spawn.
+    for (int i : ChunkNumbers(g_levelPackage, std::string(levelName) + "/enemy/Enemy", count)) {
         char chunkName[24];
         std::snprintf(chunkName, sizeof chunkName, "Enemy%d", i);
         const std::string entry = std::string(levelName) + "/enemy/" + chunkName + ".txt";
         char* chunk = g_levelPackage->Read(entry.c_str());
-        if (!chunk) continue;  // a missing chunk is nothing to spawn
+        if (!chunk) continue;
         const size_t size = g_levelPackage->lastEntry.uncompressed_size;
         CLuaScript* script = new CLuaScript();
         script->RunChunk(chunk, size, chunkName);

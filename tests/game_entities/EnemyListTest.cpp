@@ -61,6 +61,14 @@ TEST_F(Level, MissingOrEmptyChunksSpawnNothing) {
     ExpectDense(level->enemies);
 }
 
+// A count far beyond the chunks there are (found by fuzzing: the level build
+// looked up two billion missing names) spawns just the chunks that exist.
+TEST_F(Level, HugeCountSpawnsTheChunksThereAre) {
+    Load({Fish(5), "", Fish(15)}, "2147483647");
+    EXPECT_EQ(Names(), (NameList{"Enemy1", "Enemy3"}));
+    ExpectDense(level->enemies);
+}
+
 TEST_F(Level, MissingEnemyFileOrNegativeCountSpawnsNothing) {
     for (const char* file : {"", "-5", "many"}) {
         Load({Fish(5)}, file);
