@@ -206,6 +206,20 @@ TEST_F(Level, EmptySlotsKeepTheCurrentStrip) {
     }
 }
 
+TEST_F(Level, UnscriptedEntityIsOnlyPlaced) {
+    // As the hunt target: placed by its body and the camera, nothing else.
+    Load({Chunk("fish", 10.5, 20.25, "RIGHT", "RAGE")});
+    CEntity& e = level->enemies[0];
+    e.noScript = true;
+    CAnimation* before = e.animation;
+    EndStrips();
+    e.Update(30, 7);
+    EXPECT_EQ(e.screenX, 10.5 * 20 - 40 / 2 - 30);
+    EXPECT_EQ(e.screenY, static_cast<int>(20.25 * 20 - 30 / 2 - 7));
+    EXPECT_EQ(Global(e, "log"), "");
+    EXPECT_EQ(e.animation, before);
+}
+
 TEST_F(Level, FacingSequence) {
     Load({Chunk("fish", 10, 10, "LEFT", "IDLE")});
     CEntity* e = &level->enemies[0];
