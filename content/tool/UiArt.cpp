@@ -1,6 +1,9 @@
 #include "UiArt.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "EntityArt.h"
 #include "Pen.h"
@@ -11,12 +14,88 @@ const float kPi = 3.14159265f;
 // The digit font's glyphs, in the order the game's font looks them up.
 const char kGlyphSet0[] = "0123456789<>!\"%&/()=?^'+,;.:-_[]*@#";
 
+// The digits as pen strokes in a unit box (x right, y down): each stroke is a
+// polyline; curves are sampled arcs of ellipses.
+using Stroke = std::vector<float>;
+
+// Points of an elliptic arc from angle a0 to a1 in degrees (0 right, 90 down).
+Stroke Arc(float cx, float cy, float rx, float ry, float a0, float a1) {
+    Stroke s;
+    const int steps = std::max(2, int(std::fabs(a1 - a0) / 8));
+    for (int i = 0; i <= steps; ++i) {
+        const float a = (a0 + (a1 - a0) * i / steps) * kPi / 180;
+        s.push_back(cx + rx * std::cos(a));
+        s.push_back(cy + ry * std::sin(a));
+    }
+    return s;
+}
+
+// Joins polylines end to start.
+Stroke Then(Stroke a, const Stroke& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<Stroke> DigitStrokes(char d) {
+    switch (d) {
+        case '0': return {Arc(0.5f, 0.5f, 0.5f, 0.5f, 0, 360)};
+        case '1': return {{0.2f, 0.2f, 0.55f, 0.0f, 0.55f, 1.0f}, {0.2f, 1.0f, 0.9f, 1.0f}};
+        case '2': return {Then(Arc(0.5f, 0.27f, 0.47f, 0.27f, 190, 390), {0.0f, 1.0f, 1.0f, 1.0f})};
+        case '3': return {Arc(0.5f, 0.25f, 0.42f, 0.25f, 200, 450), Arc(0.5f, 0.73f, 0.48f, 0.27f, 270, 520)};
+        case '4': return {{0.72f, 1.0f, 0.72f, 0.0f, 0.0f, 0.68f, 1.0f, 0.68f}};
+        case '5': return {Then({0.92f, 0.0f, 0.15f, 0.0f}, Arc(0.48f, 0.67f, 0.46f, 0.33f, 218, 520))};
+        case '6': return {Arc(0.5f, 0.68f, 0.47f, 0.32f, 0, 360), Arc(0.5f, 0.68f, 0.47f, 0.68f, 180, 290)};
+        case '7': return {{0.0f, 0.0f, 1.0f, 0.0f, 0.35f, 1.0f}};
+        case '8': return {Arc(0.5f, 0.24f, 0.38f, 0.24f, 0, 360), Arc(0.5f, 0.72f, 0.47f, 0.28f, 0, 360)};
+        case '9': return {Arc(0.5f, 0.32f, 0.47f, 0.32f, 0, 360), Arc(0.5f, 0.32f, 0.47f, 0.68f, 0, 110)};
+        default: return {};
+    }
+}
+
+// Distance from a point to a segment.
+float SegmentDistance(float px, float py, float x0, float y0, float x1, float y1) {
+    const float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    const float t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.f, 1.f) : 0.f;
+    return std::hypot(px - x0 - t * dx, py - y0 - t * dy);
+}
+
+// Draws a digit's strokes, the unit box mapped to (x, y, w, h), with round
+// ends and joins: each pixel is covered once by its distance to the nearest
+// stroke, so the joins show no seams.
+void DrawDigit(Image& img, char d, float x, float y, float w, float h, float width, Rgba colour) {
+    std::vector<Stroke> strokes = DigitStrokes(d);
+    for (Stroke& s : strokes)
+        for (size_t k = 0; k + 1 < s.size(); k += 2) {
+            s[k] = x + s[k] * w;
+            s[k + 1] = y + s[k + 1] * h;
+        }
+    const float r = width / 2;
+    for (int j = int(y - r - 1); j <= int(y + h + r + 1); ++j)
+        for (int i = int(x - r - 1); i <= int(x + w + r + 1); ++i) {
+            float nearest = 1e9f;
+            for (const Stroke& s : strokes)
+                for (size_t k = 0; k + 3 < s.size(); k += 2)
+                    nearest = std::min(nearest, SegmentDistance(i + 0.5f, j + 0.5f, s[k], s[k + 1], s[k + 2], s[k + 3]));
+            img.blend(i, j, colour, std::clamp(r + 0.5f - nearest, 0.f, 1.f));
+        }
+}
+
 Image Font() {
     const int cells = 35, cw = 50, ch = 60;
     Image img(cells * cw, ch);
     for (int i = 0; i < cells; ++i) {
-        std::string g(1, kGlyphSet0[i]);
-        float x = i * cw + (cw - 35) / 2.f, y = (ch - 49) / 2.f;
+        const char c = kGlyphSet0[i];
+        if (c >= '0' && c <= '9') {
+            // Smooth strokes in a dark rim; the box leaves room for the rim.
+            const float x = i * cw + 11.f, y = 9.f, w = 28.f, h = 42.f;
+            DrawDigit(img, c, x, y, w, h, 12, {20, 30, 60});
+            DrawDigit(img, c, x, y, w, h, 7, {255, 250, 230});
+            continue;
+        }
+        // The signs in pixel lettering, on whole pixels so its squares meet
+        // without seams.
+        const std::string g(1, c);
+        const float x = i * cw + 7.f, y = 5.f;
         for (int dx = -2; dx <= 2; dx += 2)
             for (int dy = -2; dy <= 2; dy += 2) PixelFont::Draw(img, g, x + dx, y + dy, 7, {20, 30, 60});
         PixelFont::Draw(img, g, x, y, 7, {255, 250, 230});
