@@ -153,7 +153,6 @@ void Crab(Image& f, const Frame& fr) {
     for (int s : {-1, 1}) {
         pen.line(s * 18.f, -2, s * 28.f, -12, 4, shell);
         pen.ellipse(s * 30.f, -16, 7, 5, shell);
-        pen.tri(s * 30.f, -16, s * 38.f, -22 - claw, s * 38.f, -16 + claw * 0.2f, {255, 255, 255, 0});
         pen.tri(s * 31.f, -17, s * 37.f, -24 - claw * 0.5f, s * 35.f, -14, dark);
     }
     pen.ellipse(0, 2, 22, 12, shell);
@@ -258,7 +257,7 @@ void Eel(Image& f, const Frame& fr) {
     pen.ellipse(53, -3, 1.4f, 1.4f, rage ? Rgba{220, 0, 0} : Rgba{0, 0, 0});
     pen.line(50, 4, 58, 3, 1.5f, {30, 50, 30});
     if (rage)
-        for (int k = 0; k < 3; ++k) pen.ring(60 + k * 0.f, 0, 8.f + k * 5 + fr.i * 2 % 5, 1.2f, {200, 255, 255, 120});
+        for (int k = 0; k < 3; ++k) pen.ring(60, 0, 8.f + k * 5 + float(fr.i * 2 % 5), 1.2f, {200, 255, 255, 120});
 }
 
 void Sparkle(Pen& pen, float t, float radius, Rgba c) {
