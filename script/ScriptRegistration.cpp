@@ -88,7 +88,11 @@ bool Prefix(const char* text, const char* word) { return BeginsWith(text, word);
 CEntity* CurrentEnemy(lua_State* L) {
     if (CLuaScript::Closing() || !g_levelManager) return nullptr;
     // Read raw: the script's own metamethods on its globals play no part.
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    // The debug library lets a script replace the globals table itself.
+    if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        return nullptr;
+    }
     lua_pushliteral(L, "__INDEX__");
     lua_rawget(L, -2);
     int isInteger = 0;
@@ -238,7 +242,7 @@ namespace {
 // (a strict mode refusing new names, say) neither block nor see the API.
 int RegisterAll(lua_State* L) {
     const lua_Integer index = static_cast<lua_Integer>(*static_cast<int32_t*>(lua_touserdata(L, 1)));
-    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    if (lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS) != LUA_TTABLE) return 0;
     for (const scriptapi::Binding& binding : scriptapi::kBindings) {
         lua_pushstring(L, binding.name);
         lua_pushcfunction(L, binding.function);

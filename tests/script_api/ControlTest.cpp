@@ -104,6 +104,9 @@ TEST_F(ControlTest, StatusAndKindByName) {
     // The caller may name itself.
     Run(0, "SetStatus('Enemy1', 'DEATH')");
     EXPECT_EQ(Eval(0, "GetStatus('Enemy1'), math.type(GetStatus('Enemy1'))"), "DEATH,nil");
+    // From a coroutine, whose thread is not the interpreter's own.
+    EXPECT_EQ(Eval(0, "coroutine.wrap(function() return GetStatus('Enemy1'), GetStatus('Enemy2') end)()"),
+              "DEATH,3.0");
 
     EXPECT_EQ(Eval(0, "GetStatus('Enemy9'), GetStatus(nil), GetStatus('Enemy')"), ",,");
     EXPECT_EQ(Eval(0, "GetEnemyType('Enemy2'), GetEnemyType('Enemy9'), GetEnemyType()"),
@@ -135,6 +138,23 @@ TEST_F(ControlTest, StatusLookupsInARingOfEnemiesEnd) {
         EXPECT_EQ(Eval(0, std::string("(function() ") + row.call + " end)()"), "nil");
         level->Update();  // the entities' own status reads go round too
     }
+}
+
+TEST_F(ControlTest, GlobalsTableTakenAwayLeavesTheApiInert) {
+    // The debug library can drop the globals table from the registry: while
+    // the enemy spawns (its status is read through a metamethod) and later.
+    const std::string drop = "debug.getregistry()[2] = nil";
+    LoadLevel(playertest::PlayerAt(600, 600),
+              {playertest::Chunk("imp", 5, 5, "IDLE"),
+               playertest::Chunk("imp", 8, 5, "IDLE",
+                                 "status = nil setmetatable(_G, {__index = function(t, k)"
+                                 " if k == 'status' then " + drop + " end end})")});
+    ASSERT_EQ(level->enemies.size(), 2u);
+    Run(0, "local r, g = debug.getregistry(), _G " + drop +
+               " SetLife(7) g.x = GetMyX() ZeroForce() TimerOver() r[2] = g");
+    EXPECT_EQ(level->enemies[0].life, 3);
+    EXPECT_EQ(Global(0, "x"), "0.0");
+    level->Update();
 }
 
 TEST_F(ControlTest, DumpWritesTheTextBetweenStarLines) {
