@@ -24,6 +24,22 @@ namespace {
 
 using ControlTest = ScriptTest;
 
+TEST_F(ControlTest, LifeBelowOneRemovesTheEnemyAtTheNextUpdate) {
+    const struct {
+        const char* call;
+        bool removed;
+    } rows[] = {{"SetLife(0)", true}, {"SetLife(-5)", true}, {"SetLife(0.5)", true}, {"SetLife(1)", false}};
+    for (const auto& row : rows) {
+        Build(30, 30, {{"imp", 5, 5}, {"rock", 10, 5}});
+        Run(0, row.call);
+        EXPECT_EQ(level->enemies.size(), 2u) << row.call;
+        level->UpdateEnemies();
+        ASSERT_EQ(level->enemies.size(), row.removed ? 1u : 2u) << row.call;
+        // The one left is renumbered for its script.
+        if (row.removed) EXPECT_EQ(Eval(0, "GetEnemyType('Enemy2'), __INDEX__, GetMyX()"), "rock,0,10.0");
+    }
+}
+
 TEST_F(ControlTest, TimerOverAgainstTheClock) {
     Build(30, 30, {{"imp", 5, 5}});
     // Never started: true on every call, and it stays stopped.
