@@ -231,6 +231,10 @@ TEST_F(Passes, EveryPieceIsDrawnIntoItsPassInOrder) {
          {"A", "background", "layer 0", "tile", "layer 1", "layer 2", "hunt target", "effect",
           "B", "targetA", "player", "HUD", "level bullet", "player bullet", "pause",
           "window", "targetB"}},
+        {"a rain level: the rain under everything but the background", 27, 0,
+         {"A", "background", "rain", "layer 0", "tile", "layer 1", "layer 2", "hunt target", "effect",
+          "B", "targetA", "player", "HUD", "level bullet", "player bullet", "pause",
+          "window", "targetB"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,14 +295,17 @@ TEST_F(Passes, EveryPieceIsDrawnIntoItsPassInOrder) {
         names.push_back({level->player->animation->texture, "player"});
         names.push_back({level->deathIcon, "HUD"});
 
+        // A drop that stays where it is; only the rain levels draw it.
+        engine->rainDrops.push_back({600, 300, 4, 28, 0});
+
         Recorder rec(engine->renderer);
         level->UpdateEffects();
         level->Render();
         Log log;
         SDL_Texture* target = nullptr;
         for (const Call& call : rec.calls) {
-            if (call.kind != Call::kCopy) continue;
-            std::string name;
+            if (call.kind != Call::kCopy && call.kind != Call::kFill) continue;
+            std::string name = call.kind == Call::kFill ? "rain" : "";
             for (const auto& [texture, n] : names)
                 if (texture == call.texture) name = n;
             if (IsTarget(call.texture, level->targetA)) name = "targetA";
@@ -311,7 +318,7 @@ TEST_F(Passes, EveryPieceIsDrawnIntoItsPassInOrder) {
                                                                       : "window");
                 target = call.target;
             }
-            log.push_back(name);
+            if (name != "rain" || log.back() != "rain") log.push_back(name);
         }
         EXPECT_EQ(log, c.log);
     }
