@@ -71,12 +71,15 @@ public:
     }
 
     void Level(int number) {
+        if (!levels.insert(number).second) return;
         std::string dir = "level" + std::to_string(number);
         static const char* kLoading[] = {"tropical", "antarctic", "deep", "lava", "sky", "space"};
+        bool inWorld = number >= 0 && number < 36;
         for (int v = 1; v <= 2; ++v)
-            Need("menu", "loading/" + (number < 36 ? std::string(kLoading[number / 6]) + "/loading" : "") + std::to_string(v) + ".png");
-        static const char* kMusic[] = {"world1.ogg", "world2.ogg", "world3.ogg", "world4.ogg", "world5.ogg", "world6.ogg"};
-        Need("music", number % 6 == 5 ? "boss" + std::to_string(number / 6 + 1) + ".ogg" : kMusic[number / 6]);
+            Need("menu", "loading/" + (inWorld ? std::string(kLoading[number / 6]) + "/loading" : "") + std::to_string(v) + ".png");
+        if (inWorld) Need("music", number % 6 == 5 ? "boss" + std::to_string(number / 6 + 1) + ".ogg"
+                                                   : "world" + std::to_string(number / 6 + 1) + ".ogg");
+        else if (number >= 36 && number <= 41) Need("music", "world7.ogg");
         Need("level", dir + "/background.png");
         auto config = Need("level", dir + "/Config.xml");
         if (config) {
@@ -113,6 +116,10 @@ public:
             if (status == 1) EndAnimation(kind);  // touching it ends the player
             if (kind.rfind("door", 0) == 0) EndAnimation("door");
         }
+        // A door leads to the level its chunk names; that level is walked too.
+        static const std::regex door(R"re(levelIndex\s*=\s*(\d+))re");
+        std::smatch to;
+        if (kind.rfind("door", 0) == 0 && std::regex_search(text, to, door)) doors.push_back(std::stoi(to[1]));
         static const std::regex call(R"re((ShootBulletXY|ShootBullet|LoadEntity|PlayerDeath|PlaySound)\s*\(\s*"([^"]+)")re");
         for (auto m = std::sregex_iterator(text.begin(), text.end(), call); m != std::sregex_iterator(); ++m) {
             std::string fn = (*m)[1], arg = (*m)[2];
@@ -124,8 +131,10 @@ public:
     }
 
     std::vector<std::string> missing;
+    std::vector<int> doors;  // levels behind the doors met so far
 
 private:
+    std::set<int> levels;
     const EntrySource& src;
     std::set<std::string> asked;
     std::map<std::string, int> kinds;
@@ -163,5 +172,6 @@ std::vector<std::string> MissingEntries(const EntrySource& source) {
     w.Kind("piranha_ammo");
     w.Kind("sparkle_firefly");
     for (int level : kDemoLevels) w.Level(level);
+    for (size_t i = 0; i < w.doors.size(); ++i) w.Level(w.doors[i]);
     return w.missing;
 }
