@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <lua.hpp>
+#include <unistd.h>
 #include <unzip.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -360,6 +365,32 @@ TEST_F(Media, SaveFileUnlocksTheDemoLevelsWithNoCoinTaken) {
     save.ReadFile(platform::HostPath("..\\media\\savedata\\memory.sav").c_str());
     EXPECT_GT(save.unlockedCount, 12);  // the map cursor reaches level 12
     for (int i = 0; i < SaveData::kLevels; ++i) EXPECT_EQ(save.levelCoin[i], 0) << i;
+}
+
+std::string FileBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TEST_F(Media, ARebuildGivesTheSameBytes) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(testing::TempDir()) / ("content-rebuild-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "run");
+    const std::string command = std::string("\"") + QV_CONTENT_TOOL + "\" build \"" + testsupport::SourceDir() +
+                                "/content\" \"" + (dir / "media").string() + "\" \"" + (dir / "run").string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const char* name : kPackages) {
+        SCOPED_TRACE(name);
+        const std::string built = FileBytes(testsupport::MediaDir() + "/" + name + ".pkg");
+        EXPECT_FALSE(built.empty());
+        EXPECT_TRUE(built == FileBytes(dir / "media" / (std::string(name) + ".pkg")));
+    }
+    EXPECT_EQ(FileBytes(testsupport::MediaDir() + "/savedata/memory.sav"), FileBytes(dir / "media/savedata/memory.sav"));
+    EXPECT_TRUE(fs::exists(dir / "run/Config.xml"));
+    fs::remove_all(dir);
 }
 
 }  // namespace
