@@ -14,14 +14,10 @@ void main()
 {
     const float TWO_PI = 6.2831853;
     float phase = loopingtime / 1000.0 * TWO_PI;
-#ifdef texture2D
-    // Rectangle textures: coordinates are pixels.
-    vec2 pixel = v_texCoord;
-    vec2 unit = vec2(1.0, 1.0);
-#else
-    vec2 pixel = v_texCoord * vec2(1280.0, 720.0);
-    vec2 unit = vec2(1.0 / 1280.0, 1.0 / 720.0);
-#endif
+    // The sway is measured in screen pixels, whatever the texture's kind
+    // (rectangle coordinates in texels, or normalised, padded or not).
+    vec2 pixel = gl_FragCoord.xy;
+    vec2 unit = vec2(dFdx(v_texCoord).x, dFdy(v_texCoord).y);
     float dx = sin(pixel.y / 37.0 + phase * 40.0) * 3.0 + sin(pixel.y / 91.0 - phase * 20.0) * 2.0;
     float dy = cos(pixel.x / 53.0 + phase * 30.0) * 2.0;
     gl_FragColor = texture2D(tex0, v_texCoord + vec2(dx, dy) * unit) * v_color;

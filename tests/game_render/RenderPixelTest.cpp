@@ -1,13 +1,17 @@
 // What the level frame puts on the screen, read back from real GL.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "RenderFixture.h"
 #include "engine/CEngine.h"
+#include "engine/CShaderSet.h"
 #include "engine/CTimer.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
+#include "render/SDL_GLShader.h"
 
 namespace rendertest {
 namespace {
@@ -126,6 +130,41 @@ TEST_F(Pixels, ThePausePictureCoversTheHeadsUpDisplay) {
             EXPECT_EQ(got.b, c.colour.b) << p.x << "," << p.y;
         }
     }
+}
+
+TEST_F(Pixels, TheVideoProgramTurnsThreePlanesIntoRgb) {
+    // Studio-range colours of the usual coding and what they stand for.
+    struct Case {
+        const char* what;
+        Uint8 y, u, v;
+        SDL_Color rgb;
+    };
+    const Case cases[] = {
+        {"white", 235, 128, 128, {255, 255, 255, 255}}, {"black", 16, 128, 128, {0, 0, 0, 255}},
+        {"grey", 126, 128, 128, {128, 128, 128, 255}},  {"red", 81, 90, 240, {255, 0, 0, 255}},
+        {"green", 145, 54, 34, {0, 255, 0, 255}},       {"blue", 41, 240, 110, {0, 0, 255, 255}},
+    };
+    const int w = 64, h = 36;
+    SDL_Texture* video = SDL_CreateTexture(engine->renderer, SDL_PIXELFORMAT_YV12, SDL_TEXTUREACCESS_STREAMING, w, h);
+    ASSERT_NE(video, nullptr) << SDL_GetError();
+    std::vector<Uint8> luma(w * h), blue(w * h / 4), red(w * h / 4);
+    SDL_SetRenderTarget(engine->renderer, nullptr);
+    SDL_GL_SetShader(engine->renderer, &shaders->yv12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::fill(luma.begin(), luma.end(), c.y);
+        std::fill(blue.begin(), blue.end(), c.u);
+        std::fill(red.begin(), red.end(), c.v);
+        ASSERT_EQ(SDL_UpdateYUVTexture(video, nullptr, luma.data(), w, blue.data(), w / 2, red.data(), w / 2), 0)
+            << SDL_GetError();
+        SDL_RenderCopy(engine->renderer, video, nullptr, nullptr);
+        const SDL_Color got = Pixel(640, 360);
+        EXPECT_NEAR(got.r, c.rgb.r, 4);
+        EXPECT_NEAR(got.g, c.rgb.g, 4);
+        EXPECT_NEAR(got.b, c.rgb.b, 4);
+    }
+    SDL_GL_SetShader(engine->renderer, &shaders->rgb);
+    SDL_DestroyTexture(video);
 }
 
 }  // namespace
