@@ -106,6 +106,31 @@ TEST_F(Hud, TheCountdownShowsTwoDigitsAndRefreshesShownSecondsOnceASecond) {
     }
 }
 
+TEST_F(Hud, ALimitGivenDuringTheLevelCountsFromTheLevelsStart) {
+    // As a "timerini" taken in a level without a limit: two seconds from the
+    // level clock's start, the countdown shown from the next frame.
+    struct Case {
+        uint32_t takenAt;
+        const char* text;
+        int32_t shown;
+    };
+    const Case cases[] = {{0, "02", 2}, {1500, "01", 1}, {2000, "00", 0}, {30000, "00", -28}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.takenAt);
+        Open(0);
+        ASSERT_EQ(level->timeLimit, 0);
+        Recorder rec(engine->renderer);
+        clock.advance(c.takenAt);
+        Draw(rec);
+        EXPECT_TRUE(rec.CopiesOf(level->timerPicture).empty());
+        EXPECT_EQ(level->shownSeconds, -1);
+        level->timeLimit = 2;
+        Draw(rec);
+        EXPECT_EQ(Text(rec, 1130, 1280), (std::vector<Glyph>{{c.text[0], 1130, 5}, {c.text[1], 1173, 5}}));
+        EXPECT_EQ(level->shownSeconds, c.shown);
+    }
+}
+
 TEST_F(Hud, WhilePausedTheCountdownStopsAndShownSecondsStays) {
     Open(0, 90);
     const uint32_t start = clock.now();
