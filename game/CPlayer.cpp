@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -206,7 +207,8 @@ bool CPlayer::HandleEntityContact(ContactInfo* info, const char* other, char (&k
         Rumble(0.2f, 350);
         return false;
     } else if (BeginsWith(kind, "timerini")) {
-        if (g_levelManager) g_levelManager->timeLimit += 2;
+        // A description's time may already be the largest number.
+        if (g_levelManager && g_levelManager->timeLimit <= INT32_MAX - 2) g_levelManager->timeLimit += 2;
         return false;
     } else if (BeginsWith(kind, "door")) {
         if (!entity || !entity->IsStatus("RAGE")) return false;

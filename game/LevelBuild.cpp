@@ -145,6 +145,7 @@ bool CLevelManager::BuildLevel(const char* name, bool full) {
         OpenObject object;
         int32_t objectNumber = 0;
         int32_t waypointCapacity = 0;
+        bool pathSeen = false;
         while (xml->read()) {
             // Input that arrives while a level is built is lost, one event a node.
             SDL_PollEvent(&engine->event);
@@ -184,7 +185,8 @@ bool CLevelManager::BuildLevel(const char* name, bool full) {
                     object.corners.push_back(b2Vec2(x - anchor.x, y - anchor.y));
                 }
             } else if (std::strcmp(node, "Waypoints") == 0) {
-                if (waypoints) continue;  // the first path counts
+                if (pathSeen) continue;  // the first path counts, even an empty one
+                pathSeen = true;
                 waypointCapacity = std::clamp(IntAttribute(xml, "Count"), 0, kMaxPoints);
                 waypointCount = 0;
                 if (waypointCapacity > 0) waypoints = new b2Vec2[waypointCapacity];

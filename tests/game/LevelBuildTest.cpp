@@ -247,6 +247,7 @@ TEST_F(LevelBuildTest, DescriptionCountsAreNotTrusted) {
         {"points before the path", "<point x=\"1\" y=\"1\"/><Waypoints Count=\"1\"/>", 0, 0, -1},
         {"a negative count", "<Waypoints Count=\"-4\"/><point x=\"1\" y=\"1\"/>", 0, 0, -1},
         {"a second path", "<Waypoints Count=\"1\"/><point x=\"1\" y=\"1\"/><Waypoints Count=\"3\"/><point x=\"2\" y=\"2\"/>", 1, 0, -1},
+        {"a second path after an empty one", "<Waypoints Count=\"0\"/><Waypoints Count=\"3\"/><point x=\"2\" y=\"2\"/>", 0, 0, -1},
         {"non-finite numbers", "<Object Vertex=\"5\">" + Vertex(1, 1) + "<vertex x=\"nan\" y=\"inf\"/>" + Vertex(5, 1) + Vertex(5, 5) + Vertex(1, 5) + "</Object>", 0, 1, 4},
     };
     for (const Case& c : cases) {

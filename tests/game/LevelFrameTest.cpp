@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/CEngine.h"
@@ -11,6 +12,7 @@
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
+#include "platform/Seams.h"
 
 namespace gametest {
 namespace {
@@ -43,13 +45,32 @@ TEST_F(FrameTest, DemonstrationOrder) {
     }
 }
 
+// What the screen showed while the program waited, and how long each wait was.
+struct Wait {
+    uint32_t ms;
+    SDL_Color shown;
+    int queued;  // events still waiting in the queue
+};
+std::vector<Wait> g_waits;
+void RecordWait(uint32_t ms) {
+    g_waits.push_back({ms, Pixel(g_levelManager->engine->renderer, 640, 360),
+                       SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)});
+}
+
 TEST_F(FrameTest, AfterTheLastDemoLevelTheClosingPictureShowsForFiveSeconds) {
-    OpenPackage(g_menuPackage, "menu.pkg", {{"demo_end.png", Strip(64, 36)}});
+    OpenPackage(g_menuPackage, "menu.pkg", {{"demo_end.png", Strip(64, 36, {200, 30, 30, 255})}});
     Open(10, 10, 5120, 2880, 12);
     level->levelDone = true;
-    const uint32_t before = clock.now();
+    g_waits.clear();
+    platform::seams().delay = RecordWait;
+    PushKey(SDLK_RIGHT);
     level->Update();
-    EXPECT_EQ(clock.now() - before, 5000u);
+    // One plain wait with the picture on the screen; the key is still queued.
+    ASSERT_EQ(g_waits.size(), 1u);
+    EXPECT_EQ(g_waits[0].ms, 5000u);
+    EXPECT_EQ(g_waits[0].shown.r, 200);
+    EXPECT_EQ(g_waits[0].shown.g, 30);
+    EXPECT_EQ(g_waits[0].queued, 1);
     EXPECT_TRUE(level->done);
     EXPECT_TRUE(level->levelDone);
     EXPECT_EQ(level->levelNumber, 12);
@@ -236,6 +257,33 @@ TEST_F(FrameTest, SnapCameraJumpsUntilThePlayerIsInsideAndAlwaysEnds) {
     level->cameraX = 4e9f;
     level->SnapCamera();
     EXPECT_FLOAT_EQ(level->cameraX, 4e9f);
+}
+
+// Each margin's loop steps by the margin plus 20 pixels until the player is
+// inside, stopping at 0 or one step past the level's far edge.
+TEST_F(FrameTest, SnapCameraStepsByEachMargin) {
+    struct Case {
+        const char* what;
+        int width, height;
+        b2Vec2 camera, player;
+        b2Vec2 expected;
+    };
+    const Case cases[] = {
+        {"left in steps of 45.6", 10240, 5760, {3000, 0}, {100, 18}, {3000 - 34 * 45.6f, 0}},
+        {"left stops at 0", 10240, 5760, {3000, 0}, {10, 18}, {0, 0}},
+        {"right stops one step past the edge", 2560, 5760, {0, 0}, {120, 18}, {22 * 58.4f, 0}},
+        {"up in steps of 34.4", 10240, 5760, {0, 2000}, {30, 50}, {0, 2000 - 38 * 34.4f}},
+        {"down in steps of 41.6", 10240, 5760, {0, 0}, {30, 100}, {0, 38 * 41.6f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(c.player.x, c.player.y, c.width, c.height);
+        level->cameraX = c.camera.x;
+        level->cameraY = c.camera.y;
+        level->SnapCamera();
+        EXPECT_NEAR(level->cameraX, c.expected.x, 0.01f);
+        EXPECT_NEAR(level->cameraY, c.expected.y, 0.01f);
+    }
 }
 
 TEST_F(FrameTest, FifthWorldScrollsByItself) {

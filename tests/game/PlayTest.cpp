@@ -1,15 +1,20 @@
 // The demo content's levels built and played headless, driven by key events.
 #include <box2d/box2d.h>
 
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "GameFixture.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/CTimer.h"
+#include "game/CEntityRegistry.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
+#include "render/SDL_Renderer.h"
+#include "render/SDL_Texture.h"
 
 namespace gametest {
 namespace {
@@ -168,6 +173,51 @@ TEST_F(PlayTest, EscapePausesAndThePausePageResumesOrReturns) {
     Hold(SDLK_RETURN, 1);
     EXPECT_TRUE(level->levelDone);
     EXPECT_TRUE(level->done);
+}
+
+// What one life of a level holds, counted where it lives.
+struct Holdings {
+    size_t bodies, textures, cachedTextures, cachedSounds, enemies, registry, rain, animations;
+    auto Tie() const {
+        return std::tie(bodies, textures, cachedTextures, cachedSounds, enemies, registry, rain, animations);
+    }
+    bool operator==(const Holdings& o) const { return Tie() == o.Tie(); }
+};
+
+void PrintTo(const Holdings& h, std::ostream* os) {
+    *os << "bodies " << h.bodies << ", textures " << h.textures << ", cached textures "
+        << h.cachedTextures << ", cached sounds " << h.cachedSounds << ", enemies " << h.enemies
+        << ", registry " << h.registry << ", rain " << h.rain << ", player animations " << h.animations;
+}
+
+// A hundred deaths of each demonstration level, each life played for a few
+// frames so its scripts run: every rebuild holds what the first life held
+// (the sanitizer build's leak checker sees what is no longer held at all).
+TEST_F(PlayTest, HundredDeathRebuildsHoldNoMoreThanTheFirstLife) {
+    auto holdings = [&] {
+        Holdings h{};
+        h.bodies = static_cast<size_t>(BodyCount());
+        for (SDL_Texture* t = engine->renderer->textures; t; t = t->next) ++h.textures;
+        h.cachedTextures = engine->textureCache.size();
+        h.cachedSounds = engine->soundCache.size();
+        h.enemies = level->enemies.size();
+        h.registry = level->registry->entries.size();
+        h.rain = engine->rainDrops.size();
+        for (CAnimation* a : player()->animations) h.animations += a != nullptr;
+        return h;
+    };
+    for (int number : {0, 1, 2, 6, 12}) {
+        SCOPED_TRACE(number);
+        Play(number);
+        Frames(3);
+        const Holdings first = holdings();
+        for (int death = 1; death <= 100; ++death) {
+            player()->state = CPlayer::kDead;
+            Frames(3);
+            ASSERT_EQ(holdings(), first) << "after death " << death;
+        }
+        EXPECT_EQ(level->deaths, 100);
+    }
 }
 
 TEST_F(PlayTest, FinishedLevelsFollowTheDemonstrationOrder) {

@@ -2,6 +2,7 @@
 // screen position and reset.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,32 @@ TEST_F(PlayerTest, ContactTable) {
         for (size_t i = 0; i < c.rumbles.size(); ++i) EXPECT_FLOAT_EQ(g_rumbles[i].strength, c.rumbles[i]);
         EXPECT_EQ(level->coinTaken, c.coin);
         EXPECT_EQ(level->timeLimit, c.timeLimit);
+    }
+}
+
+// A time bonus never runs the level's time past the largest number.
+TEST_F(PlayerTest, TimeBonusSaturates) {
+    LoadWith("", Chunk("timerini", "IDLE"));
+    level->timeLimit = INT32_MAX - 1;
+    level->Update();
+    EXPECT_EQ(level->timeLimit, INT32_MAX - 1);
+}
+
+// Bodies that touch when the level is released: the world reports each
+// contact's end into records that are still there, and every record is
+// freed once (the sanitizer build checks both).
+TEST_F(PlayerTest, ReleaseWhileBodiesTouch) {
+    for (int full : {0, 1}) {
+        SCOPED_TRACE(full);
+        LoadWith(Box(9, 10, 20, 20), Chunk("rock", "IDLE"));
+        engine->world->Step(1.0f / 60.0f, 6, 2);
+        int touching = 0;
+        for (b2ContactEdge* e = player()->body->GetContactList(); e; e = e->next)
+            touching += e->contact->IsTouching();
+        ASSERT_GE(touching, 2);
+        level->Release(full);
+        EXPECT_EQ(BodyCount(), 0);
+        EXPECT_EQ(player()->body, nullptr);
     }
 }
 
