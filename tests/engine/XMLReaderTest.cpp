@@ -74,7 +74,7 @@ TEST(XMLReader, ATextCutOffInsideATagEndsInsideTheBuffer) {
                                "<?xml version", "</a", "<a>text", "<a x=\"1\" b=",
                                std::string("<a\0b"), Utf16LE("<GameConfig Music"),
                                // wide texts are read only up to their first zero character
-                               std::string("\xFE\xFF\x00x\x00x\x00x\x00x\x00<\x00\x00\x00;", 18)};
+                               std::string("\xFE\xFF\x00x\x00x\x00x\x00x\x00<\x00\x00\x00;", 16)};
     for (const std::string& bytes : cut) {
         SCOPED_TRACE(bytes);
         FromMemory(bytes);
