@@ -250,6 +250,23 @@ TEST_F(BodyTest, RecordHoldsTheLastContactAndClearsAtAnyEnd) {
     EXPECT_EQ(middle.info->otherKind, 0);
 }
 
+// Names of any length keep at most 23 characters and their terminator, in
+// the record and in what the listener copies into the other record.
+TEST_F(BodyTest, LongNamesAreCutAndTerminated) {
+    for (size_t length : {size_t{22}, size_t{23}, size_t{24}, size_t{40}}) {
+        SCOPED_TRACE(length);
+        const std::string name(length, 'n');
+        const std::string kept = name.substr(0, 23);
+        TestEntity a(engine, name.c_str(), Settings{}, 1000, 1000);
+        TestEntity b(engine, "Enemy2", Settings{}, 1010, 1000);
+        EXPECT_EQ(std::string(a.info->name), kept);
+        Step(engine);
+        ASSERT_TRUE(b.info->touching);
+        EXPECT_EQ(std::string(b.info->otherName), kept);
+        EXPECT_EQ(b.info->otherName[23], '\0');
+    }
+}
+
 TEST_F(BodyTest, DestroyingATouchingBodyClearsTheOtherRecord) {
     Load(LevelXml(1280, 720, "<Player x=\"400\" y=\"300\"/>"));
     Settings deadly;

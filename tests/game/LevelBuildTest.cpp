@@ -274,6 +274,16 @@ TEST_F(LevelBuildTest, MissingDescriptionStillGivesThePlayerABody) {
     EXPECT_EQ(BodyCount(), 1);
 }
 
+// A level name longer than its field is cut in the name and the folder, and
+// both stay terminated.
+TEST_F(LevelBuildTest, LongLevelNamesAreCutAndTerminated) {
+    const std::string name(300, 'l');
+    level->BuildLevel(name.c_str(), false);
+    EXPECT_EQ(std::string(level->levelName), name.substr(0, 23));
+    EXPECT_EQ(std::string(level->levelDir), name.substr(0, 254) + "/");
+    EXPECT_NE(level->player->body, nullptr);
+}
+
 TEST_F(LevelBuildTest, InputDuringTheBuildIsLost) {
     std::string body;
     for (int i = 0; i < 4; ++i) body += Box(10.0f * i, 0, 10.0f * i + 5, 5);
