@@ -80,10 +80,11 @@ Entries MenuEntries() {
     for (int n = 1; n <= 6; ++n)
         e.push_back({"player_menu/" + std::to_string(n) + ".png",
                      EncodePng(Image(kCharacterSize, kCharacterSize, colour::kCharacter[n - 1]))});
-    for (const char* world : {"tropical", "antarctic", "deep", "lava", "sky", "space"})
+    const char* worlds[6] = {"tropical", "antarctic", "deep", "lava", "sky", "space"};
+    for (int w = 0; w < 6; ++w)
         for (int n = 1; n <= 2; ++n)
-            e.push_back({std::string("loading/") + world + "/loading" + std::to_string(n) + ".png",
-                         EncodePng(Image(64, 36, colour::kLoading))});
+            e.push_back({std::string("loading/") + worlds[w] + "/loading" + std::to_string(n) + ".png",
+                         EncodePng(Image(64, 36, colour::kLoading[w]))});
     return e;
 }
 

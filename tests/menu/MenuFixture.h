@@ -39,7 +39,9 @@ constexpr Pixel kChecked{255, 0, 0};
 constexpr Pixel kPlayerBackground{30, 30, 30};
 constexpr Pixel kCharacter[6] = {{200, 0, 0},   {0, 200, 0}, {0, 0, 200},
                                  {200, 200, 0}, {200, 0, 200}, {0, 200, 200}};
-constexpr Pixel kLoading{123, 45, 67};
+// The loading pictures of worlds 1 to 6 (both pictures of a world alike).
+constexpr Pixel kLoading[6] = {{123, 45, 67},  {45, 123, 67},  {67, 45, 123},
+                               {123, 123, 45}, {45, 123, 123}, {123, 45, 123}};
 }  // namespace colour
 
 // Fixture picture sizes.

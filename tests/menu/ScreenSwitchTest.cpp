@@ -150,6 +150,29 @@ TEST_F(Switch, ALevelReleasesTheMenuSideAndReturnsToItsWorld) {
     EXPECT_EQ(g_levelManager->loadingPicture, nullptr);
 }
 
+TEST_F(Switch, TheLoadingPictureIsOfTheLevelBuiltLast) {
+    // What each switch left on the screen, read before anything draws again:
+    // the picture of the world of the level built before it.
+    const auto shown = [] { return ReadPixel(640, 360); };
+    const auto world = [](int level) { return colour::kLoading[level / 6]; };
+    struct Case {
+        int page, node;
+    } starts[] = {{3, 0}, {4, 0}, {2, 1}};
+    for (const Case& c : starts) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + std::to_string(c.node));
+        const int before = g_levelManager->levelNumber;
+        ASSERT_LT(before, 36);
+        s().menu->page = c.page;
+        s().menu->pages[c.page]->selectedNode = c.node;
+        s().menu->done = true;
+        SwitchScreens(loop);
+        EXPECT_EQ(shown(), world(before));
+        const int built = g_levelManager->levelNumber;
+        FinishLevel();
+        EXPECT_EQ(shown(), world(built));   // the way back shows the level just left
+    }
+}
+
 TEST_F(Switch, TheChosenNodeBecomesTheLevelBuilt) {
     struct Case {
         int page, node, level;
