@@ -122,12 +122,14 @@ void CLevelManager::UpdateEffects() {
             entry->screenX = entry->screenY = kUnplaced;
             continue;
         }
-        const CAnimation* strip = entry->animations[0];
+        CAnimation* strip = entry->animations[0];
         if (!strip) continue;
         // A run keeps its place; a new run, or the first of a new play, is
-        // placed with the camera of now.
+        // placed with the camera of now. A new play also starts its strip
+        // afresh: the timer may still run from the strip's loading, long ago.
         const bool unplaced = entry->screenX == kUnplaced && entry->screenY == kUnplaced;
         if (Running(strip) && !unplaced) continue;
+        if (unplaced) strip->Restart(0, 0);
         entry->screenX = TruncInt32(static_cast<double>(
             int64_t{20} * entry->x - static_cast<uint32_t>(entry->width) / 2 - camX));
         entry->screenY = TruncInt32(static_cast<double>(

@@ -341,7 +341,8 @@ TEST_F(Passes, AnEffectIsPlacedOnItsFirstFrameAndKeepsItsPlaceForARun) {
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip->timer->running);  // started by its loading
 
-    // As the script API plays it: whole metres.
+    // Played a while after its loading, as the script API plays it: whole metres.
+    clock.advance(150);
     fx->playing = true;
     fx->x = 30;
     fx->y = 20;
@@ -352,6 +353,7 @@ TEST_F(Passes, AnEffectIsPlacedOnItsFirstFrameAndKeepsItsPlaceForARun) {
     Frame(rec);
     std::vector<Call> copies = rec.CopiesOf(strip->texture);
     ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].src.x, 0) << "the run starts at its first frame";
     EXPECT_EQ(copies[0].dst.x, 480);
     EXPECT_EQ(copies[0].dst.y, 345);
     EXPECT_TRUE(IsTarget(copies[0].target, level->targetA));
