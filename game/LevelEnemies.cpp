@@ -4,7 +4,6 @@
 #include <unzip.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,19 +18,11 @@
 #include "game/CLuaScript.h"
 #include "game/ContactInfo.h"
 #include "game/CopyText.h"
+#include "game/Truncate.h"
 
 namespace {
 
 using ScriptText = std::unique_ptr<char[]>;
-
-// A coordinate in metres as a float of pixels; past the float range it is an
-// infinity (which the body's creation refuses) rather than an undefined cast.
-float Pixels(double metres) {
-    const double pixels = metres * 20.0;
-    if (pixels > 3.4028234663852886e38) return INFINITY;
-    if (pixels < -3.4028234663852886e38) return -INFINITY;
-    return static_cast<float>(pixels);
-}
 
 // The entity at p and the last exchange places; the one now last is
 // destroyed and dropped.
@@ -102,8 +93,9 @@ void CLevelManager::LoadEnemies() {
 
 void CLevelManager::SpawnEnemy(CLuaScript* script, const char* chunkName) {
     if (!script) return;
-    const float x = Pixels(script->GetNumber("coord_x"));
-    const float y = Pixels(script->GetNumber("coord_y"));
+    // Past the float range a coordinate is an infinity, which the body refuses.
+    const float x = ToFloat(script->GetNumber("coord_x") * 20.0);
+    const float y = ToFloat(script->GetNumber("coord_y") * 20.0);
     const ScriptText kind(script->GetString("enemy"));
     const ScriptText direction(script->GetString("direction"));
     const ScriptText status(script->GetString("status"));

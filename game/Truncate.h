@@ -17,3 +17,11 @@ inline uint32_t TruncUInt32(double v) {
     if (v >= 4294967295.0) return UINT32_MAX;
     return static_cast<uint32_t>(v);
 }
+
+// Double to float with a defined result: past the float range an infinity
+// of the same sign; NaN stays NaN.
+inline float ToFloat(double v) {
+    if (v > 3.4028234663852886e38) return INFINITY;
+    if (v < -3.4028234663852886e38) return -INFINITY;
+    return static_cast<float>(v);
+}

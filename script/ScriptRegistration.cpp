@@ -61,11 +61,8 @@ const Binding kBindings[40] = {
 };
 
 float Number(lua_State* L, int position) {
-    const double v = lua_tonumberx(L, position, nullptr);
     // Past the float range the value is an infinity, never undefined.
-    if (v > 3.4028234663852886e38) return INFINITY;
-    if (v < -3.4028234663852886e38) return -INFINITY;
-    return static_cast<float>(v);
+    return ToFloat(lua_tonumberx(L, position, nullptr));
 }
 
 int32_t Truncated(lua_State* L, int position) { return TruncInt32(Number(L, position)); }
