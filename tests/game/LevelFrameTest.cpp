@@ -45,6 +45,23 @@ TEST_F(FrameTest, DemonstrationOrder) {
     }
 }
 
+// The next level of the demonstration is loaded behind its world's loading
+// picture, which is gone once the level is built.
+TEST_F(FrameTest, TheNextDemoLevelLoadsBehindItsLoadingPicture) {
+    const std::string red = Strip(64, 36, {200, 30, 30, 255});
+    OpenPackage(g_menuPackage, "menu.pkg",
+                {{"loading/tropical/loading1.png", red}, {"loading/tropical/loading2.png", red}});
+    Open(10, 10, 5120, 2880, 0);
+    level->levelDone = true;
+    level->Update();
+    ASSERT_EQ(level->levelNumber, 1);
+    // Nothing has drawn since the picture was presented.
+    const SDL_Color shown = Pixel(engine->renderer, 640, 360);
+    EXPECT_EQ(shown.r, 200);
+    EXPECT_EQ(shown.g, 30);
+    EXPECT_EQ(level->loadingPicture, nullptr);
+}
+
 // What the screen showed while the program waited, and how long each wait was.
 struct Wait {
     uint32_t ms;
