@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -64,16 +65,49 @@ protected:
             << "<?xml version=\"1.0\"?>\n<GameConfig Music=\"50\" Sound=\"50\" Fullscreen=\"0\">\n</GameConfig>\n";
     }
 
-    // Takes pictures until `until` holds for one (returned) or the count runs out (null).
-    template <typename Pred>
-    Surface ShotUntil(const std::string& name, int count, Pred until) {
+    // What a picture of the window shows: the state whose pictures it is most
+    // like (the least like of its pictures counts), or "nothing" below half.
+    struct State {
+        std::string name;
+        std::vector<Surface> pictures;
+        int tolerance;
+    };
+    void AddState(const std::string& name, std::vector<std::pair<const char*, const char*>> entries,
+                  int tolerance = 12) {
+        State state{name, {}, tolerance};
+        for (auto [package, entry] : entries) {
+            state.pictures.push_back(Picture(package, entry));
+            ASSERT_TRUE(state.pictures.back()) << entry;
+        }
+        states.push_back(std::move(state));
+    }
+    std::string Classify(SDL_Surface* shot) {
+        std::string best = "nothing";
+        double bestScore = 0.5;
+        for (const State& state : states) {
+            double score = 1;
+            for (const Surface& p : state.pictures)
+                score = std::min(score, Likeness(shot, p.get(), 0, 0, state.tolerance));
+            if (score > bestScore) {
+                bestScore = score;
+                best = state.name;
+            }
+        }
+        return best;
+    }
+    // Takes pictures until one shows the state; false when none does within the count.
+    bool ShotShows(const std::string& name, const std::string& state, int count) {
+        std::string seen;
         for (int i = 0; i < count; ++i) {
             Surface shot = window.Shot(shots.string(), name);
-            if (shot && until(shot.get())) return shot;
+            seen = shot ? Classify(shot.get()) : "no picture";
+            if (seen == state) return true;
         }
-        return Surface(nullptr, [](SDL_Surface*) {});
+        ADD_FAILURE() << name << ": the window shows " << seen << ", not " << state;
+        return false;
     }
 
+    std::vector<State> states;
     XServer server;
     GameProcess game;
     GameWindow window;
@@ -81,38 +115,44 @@ protected:
 };
 
 TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
+    AddState("logo", {{"menu.pkg", "pelloxa_logo.png"}});
+    AddState("main menu", {{"menu.pkg", "main/layer0.png"}, {"menu.pkg", "main/layer1.png"}});
+    AddState("world map", {{"menu.pkg", "world1/layer0.png"}, {"menu.pkg", "world1/map.png"}});
+    AddState("options", {{"menu.pkg", "option_menu/background.png"}});
+    AddState("loading", {{"menu.pkg", "loading/tropical/loading1.png"}});
+    AddState("loading", {{"menu.pkg", "loading/tropical/loading2.png"}});
+    AddState("level", {{"level.pkg", "level0/background.png"}}, 40);
+    AddState("pause", {{"menu.pkg", "pause_level/resume.png"}}, 40);
+    AddState("pause menu", {{"menu.pkg", "pause_level/menu.png"}}, 40);
+    if (HasFatalFailure()) return;
     Surface logo = Picture("menu.pkg", "pelloxa_logo.png");
-    Surface mainMenu = Picture("menu.pkg", "main/layer0.png");
-    Surface worldMap = Picture("menu.pkg", "world1/layer0.png");
-    Surface options = Picture("menu.pkg", "option_menu/background.png");
-    Surface loading1 = Picture("menu.pkg", "loading/tropical/loading1.png");
-    Surface loading2 = Picture("menu.pkg", "loading/tropical/loading2.png");
-    Surface level0 = Picture("level.pkg", "level0/background.png");
-    Surface resume = Picture("menu.pkg", "pause_level/resume.png");
-    for (SDL_Surface* p : {logo.get(), mainMenu.get(), worldMap.get(), options.get(), loading1.get(),
-                           loading2.get(), level0.get(), resume.get()})
-        ASSERT_NE(p, nullptr);
 
     ASSERT_TRUE(game.Start(QV_GAME_BINARY, run.string(),
                            {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}));
     ASSERT_TRUE(window.Find("Quorvane Game", 30000)) << game.Output();
 
-    // The logo fades in over the grey clear colour and out again before the menu.
+    // The logo fades in over the grey clear colour and out again before the
+    // menu; the picture where it shows most is kept.
     std::vector<double> logoLikeness;
-    Surface menuShot = ShotUntil("01-logo", 400, [&](SDL_Surface* s) {
-        if (Likeness(s, mainMenu.get()) > 0.5) return true;
-        logoLikeness.push_back(Likeness(s, logo.get()));
-        return false;
-    });
-    ASSERT_TRUE(menuShot) << "no main menu";
+    bool menuSeen = false;
+    for (int i = 0; i < 400 && !menuSeen; ++i) {
+        Surface shot = window.Shot(shots.string(), "01-logo-fading");
+        if (!shot) continue;
+        const std::string state = Classify(shot.get());
+        menuSeen = state == "main menu";
+        if (menuSeen) break;
+        const double likeness = Likeness(shot.get(), logo.get());
+        if (logoLikeness.empty() || likeness > *std::max_element(logoLikeness.begin(), logoLikeness.end()))
+            fs::copy_file(shots / "01-logo-fading.png", shots / "01-logo.png", fs::copy_options::overwrite_existing);
+        logoLikeness.push_back(likeness);
+    }
+    fs::remove(shots / "01-logo-fading.png");
+    ASSERT_TRUE(menuSeen) << "no main menu";
     ASSERT_GE(logoLikeness.size(), 3u);
-    size_t peak = 0;
-    for (size_t i = 0; i < logoLikeness.size(); ++i)
-        if (logoLikeness[i] > logoLikeness[peak]) peak = i;
+    const size_t peak = std::max_element(logoLikeness.begin(), logoLikeness.end()) - logoLikeness.begin();
     EXPECT_GT(logoLikeness[peak], 0.8) << "the logo never shows whole";
-    double before = 1, after = 1;
-    for (size_t i = 0; i < peak; ++i) before = std::min(before, logoLikeness[i]);
-    for (size_t i = peak + 1; i < logoLikeness.size(); ++i) after = std::min(after, logoLikeness[i]);
+    const double before = *std::min_element(logoLikeness.begin(), logoLikeness.begin() + peak + 1);
+    const double after = *std::min_element(logoLikeness.begin() + peak, logoLikeness.end());
     EXPECT_LT(before, logoLikeness[peak] - 0.3) << "no fade in seen";
     EXPECT_LT(after, logoLikeness[peak] - 0.3) << "no fade out seen";
     window.Shot(shots.string(), "02-main-menu");
@@ -120,16 +160,23 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
     // The first signboard opens the first world map.
     window.Focus();
     window.Tap("Return");
-    EXPECT_TRUE(ShotUntil("03-world-map", 100, [&](SDL_Surface* s) { return Likeness(s, worldMap.get()) > 0.5; }));
+    EXPECT_TRUE(ShotShows("03-world-map", "world map", 100));
 
     // Its first node starts level 0, behind one of its loading pictures.
     window.Tap("Return");
     bool loadingSeen = false;
-    Surface levelShot = ShotUntil("04-loading", 200, [&](SDL_Surface* s) {
-        loadingSeen = loadingSeen || Likeness(s, loading1.get()) > 0.6 || Likeness(s, loading2.get()) > 0.6;
-        return Likeness(s, level0.get(), 0, 0, 40) > 0.3;
-    });
-    ASSERT_TRUE(levelShot) << "level 0 never shows";
+    std::string state;
+    for (int i = 0; i < 200 && state != "level"; ++i) {
+        Surface shot = window.Shot(shots.string(), "04-loading");
+        state = shot ? Classify(shot.get()) : "";
+        if (state == "loading" && !loadingSeen) {
+            loadingSeen = true;
+            fs::copy_file(shots / "04-loading.png", shots / "04-loading-picture.png",
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    fs::remove(shots / "04-loading.png");
+    ASSERT_EQ(state, "level") << "level 0 never shows";
     EXPECT_TRUE(loadingSeen) << "no loading picture before the level";
     window.Shot(shots.string(), "05-level");
 
@@ -140,7 +187,7 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
     ASSERT_TRUE(player && swim);
     auto playerAt = [&](SDL_Surface* shot) {
         double idleScore = 0, swimScore = 0;
-        const SDL_Rect band{0, 280, 1100, 160};
+        const SDL_Rect band{0, 280, 800, 160};
         SDL_Point idle = FindPicture(shot, player.get(), {0, 0, 84, 56}, band, 2, &idleScore);
         SDL_Point moving = FindPicture(shot, swim.get(), {0, 0, swim->h * 84 / 56, swim->h}, band, 2, &swimScore);
         return idleScore >= swimScore ? idle : moving;
@@ -155,22 +202,20 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
 
     // Escape shows the pause page; its second entry leads back to the world map.
     window.Tap("Escape");
-    EXPECT_TRUE(ShotUntil("08-pause", 100, [&](SDL_Surface* s) { return Likeness(s, resume.get(), 0, 0, 40) > 0.8; }));
+    EXPECT_TRUE(ShotShows("08-pause", "pause", 100));
     window.Tap("Down");
-    Surface menuEntry = Picture("menu.pkg", "pause_level/menu.png");
-    EXPECT_TRUE(ShotUntil("09-pause-menu", 100,
-                          [&](SDL_Surface* s) { return Likeness(s, menuEntry.get(), 0, 0, 40) > 0.8; }));
+    EXPECT_TRUE(ShotShows("09-pause-menu", "pause menu", 100));
     window.Tap("Return");
-    EXPECT_TRUE(ShotUntil("10-back-to-map", 200, [&](SDL_Surface* s) { return Likeness(s, worldMap.get()) > 0.5; }));
+    EXPECT_TRUE(ShotShows("10-back-to-map", "world map", 200));
 
     // Back on the main menu, the third signboard opens the options; Left turns
     // the music down by three steps of 2 and leaving writes "Config.xml".
     window.Tap("Escape");
-    EXPECT_TRUE(ShotUntil("11-main-menu", 100, [&](SDL_Surface* s) { return Likeness(s, mainMenu.get()) > 0.5; }));
+    EXPECT_TRUE(ShotShows("11-main-menu", "main menu", 100));
     window.Tap("Down");
     window.Tap("Down");
     window.Tap("Return");
-    EXPECT_TRUE(ShotUntil("12-options", 100, [&](SDL_Surface* s) { return Likeness(s, options.get()) > 0.5; }));
+    EXPECT_TRUE(ShotShows("12-options", "options", 100));
     window.Tap("Left");
     window.Tap("Left");
     window.Tap("Left");
@@ -184,7 +229,7 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
         onDisk = ReadFile(run / "Config.xml");
     }
     EXPECT_EQ(onDisk, written);
-    EXPECT_TRUE(ShotUntil("14-main-menu", 100, [&](SDL_Surface* s) { return Likeness(s, mainMenu.get()) > 0.5; }));
+    EXPECT_TRUE(ShotShows("14-main-menu", "main menu", 100));
 
     // Closing the window ends the process with exit code 0.
     ASSERT_TRUE(window.RequestClose());
