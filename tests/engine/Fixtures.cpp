@@ -21,14 +21,10 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::fclose(f);
 }
 
-std::string WriteZip(const std::string& name, const Entries& entries) {
+std::string WriteZip(const std::string& name, const testsupport::ZipEntries& entries) {
     const std::string path = TempPath(name);
     testsupport::WriteZip(path, entries);
     return path;
-}
-
-std::string EncodeOgg() {
-    return testsupport::MakeOgg(1, 22050, 0.1, 0.2f);
 }
 
 CEngine& SharedEngine() {

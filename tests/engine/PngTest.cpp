@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "Fixtures.h"
 #include "engine/LoadPNG.h"
+#include "support/FixtureFiles.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Decoded {
 
 struct PngCase {
     const char* what;
-    fixtures::PngSpec spec;
+    testsupport::PngSpec spec;
     int bitsPerPixel;
     Uint32 format;
     int paletteColors;  // 0: no palette
@@ -28,7 +28,7 @@ class PngTable : public testing::TestWithParam<PngCase> {};
 
 TEST_P(PngTable, DecodesToTheExpectedSurface) {
     const PngCase& c = GetParam();
-    Decoded d(fixtures::EncodePng(c.spec));
+    Decoded d(testsupport::EncodePng(c.spec));
     ASSERT_NE(d.surface, nullptr) << SDL_GetError();
     EXPECT_EQ(d.surface->w, c.spec.width);
     EXPECT_EQ(d.surface->h, c.spec.height);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Png, PixelsAndPalettesComeThrough) {
     {
         // Grey 1-bit expands to 0 and 255 with a grey ramp palette.
-        Decoded d(fixtures::EncodePng({2, 1, 1, PNG_COLOR_TYPE_GRAY, std::string("\x80", 1), {}, {}}));
+        Decoded d(testsupport::EncodePng({2, 1, 1, PNG_COLOR_TYPE_GRAY, std::string("\x80", 1), {}, {}}));
         ASSERT_NE(d.surface, nullptr);
         const Uint8* px = static_cast<Uint8*>(d.surface->pixels);
         EXPECT_EQ(px[0], 255);
@@ -75,7 +75,7 @@ TEST(Png, PixelsAndPalettesComeThrough) {
     }
     {
         // A paletted picture keeps its indices; its tRNS alphas are dropped.
-        Decoded d(fixtures::EncodePng(
+        Decoded d(testsupport::EncodePng(
             {2, 1, 4, PNG_COLOR_TYPE_PALETTE, std::string("\x01", 1), {255, 0, 0, 0, 255, 0}, {0, 128}}));
         ASSERT_NE(d.surface, nullptr);
         const Uint8* px = static_cast<Uint8*>(d.surface->pixels);
@@ -87,12 +87,12 @@ TEST(Png, PixelsAndPalettesComeThrough) {
     }
     {
         // Grey with alpha becomes RGBA; a keyed grey gets alpha 0 on its key.
-        Decoded ga(fixtures::EncodePng(
+        Decoded ga(testsupport::EncodePng(
             {1, 1, 8, PNG_COLOR_TYPE_GRAY_ALPHA, std::string("\x40\x80", 2), {}, {}}));
         ASSERT_NE(ga.surface, nullptr);
         const Uint8* px = static_cast<Uint8*>(ga.surface->pixels);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(px), 4), std::string("\x40\x40\x40\x80", 4));
-        Decoded key(fixtures::EncodePng({2, 1, 8, PNG_COLOR_TYPE_GRAY, std::string("\x10\x20", 2), {}, {0x10}}));
+        Decoded key(testsupport::EncodePng({2, 1, 8, PNG_COLOR_TYPE_GRAY, std::string("\x10\x20", 2), {}, {0x10}}));
         ASSERT_NE(key.surface, nullptr);
         const Uint8* kp = static_cast<Uint8*>(key.surface->pixels);
         EXPECT_EQ(kp[3], 0);
@@ -102,7 +102,7 @@ TEST(Png, PixelsAndPalettesComeThrough) {
 }
 
 TEST(Png, DamagedDataFailsAndPutsTheStreamBack) {
-    const std::string good = fixtures::EncodePng(
+    const std::string good = testsupport::EncodePng(
         {4, 4, 8, PNG_COLOR_TYPE_RGB, std::string(48, '\x33'), {}, {}});
     const std::string inputs[] = {good.substr(0, good.size() / 2), good.substr(0, 20),
                                   "not a png at all", std::string()};

@@ -9,12 +9,13 @@
 #include "engine/CPackage.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioTestHooks.h"
+#include "support/FixtureFiles.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 std::string SmallPng(unsigned char shade) {
-    return fixtures::EncodePng({2, 2, 8, PNG_COLOR_TYPE_RGB, std::string(12, static_cast<char>(shade)), {}, {}});
+    return testsupport::EncodePng({2, 2, 8, PNG_COLOR_TYPE_RGB, std::string(12, static_cast<char>(shade)), {}, {}});
 }
 
 class Resources : public testing::Test {
@@ -112,7 +113,7 @@ TEST_F(Resources, SoundCacheKeepsFailedSoundsAsNull) {
 }
 
 TEST_F(Resources, SoundsAreSharedAndStartOnTheirGroup) {
-    CPackage music(fixtures::WriteZip("tone.pkg", {{"sfx/Tone.ogg", fixtures::EncodeOgg()}}).c_str());
+    CPackage music(fixtures::WriteZip("tone.pkg", {{"sfx/Tone.ogg", testsupport::MakeOgg(1, 22050, 0.1, 0.2f)}}).c_str());
     g_musicPackage = &music;
     FMOD::Sound* tone = engine->LoadSound("sfx/Tone.ogg", true);
     ASSERT_NE(tone, nullptr);

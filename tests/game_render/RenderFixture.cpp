@@ -21,6 +21,7 @@
 #include "render/SDL_GLShader.h"
 #include "render/SDL_Renderer.h"
 #include "render/SDL_Texture.h"
+#include "support/FixtureFiles.h"
 
 namespace rendertest {
 
@@ -287,7 +288,7 @@ SDL_Texture* RenderTest::Solid(SDL_Color c, int w, int h) {
 }
 
 std::string Picture(int w, int h, SDL_Color (*at)(int x, int y)) {
-    fixtures::PngSpec spec;
+    testsupport::PngSpec spec;
     spec.width = w;
     spec.height = h;
     spec.colorType = PNG_COLOR_TYPE_RGBA;
@@ -297,7 +298,7 @@ std::string Picture(int w, int h, SDL_Color (*at)(int x, int y)) {
             const SDL_Color c = at(x, y);
             spec.pixels += {char(c.r), char(c.g), char(c.b), char(c.a)};
         }
-    return fixtures::EncodePng(spec);
+    return testsupport::EncodePng(spec);
 }
 
 }  // namespace rendertest
