@@ -1,15 +1,12 @@
 // Cost per frame of the enemy list's update for levels of many scripted
 // entities, each reading its status and direction several times a frame.
 #include <box2d/box2d.h>
-#include <png.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "bench/Bench.h"
@@ -20,38 +17,13 @@
 #include "game/CEntityRegistry.h"
 #include "game/CLevelManager.h"
 #include "game/ContactInfo.h"
+#include "support/FixtureFiles.h"
 
 namespace {
 
-using Entries = std::vector<std::pair<std::string, std::string>>;
-
-void WriteZip(const std::string& path, const Entries& entries) {
-    std::filesystem::remove(path);
-    zipFile zf = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    for (const auto& [name, bytes] : entries) {
-        zip_fileinfo info{};
-        zipOpenNewFileInZip(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
-        zipWriteInFileInZip(zf, bytes.data(), static_cast<unsigned>(bytes.size()));
-        zipCloseFileInZip(zf);
-    }
-    zipClose(zf, nullptr);
-}
-
 // A strip of four 40x30 frames.
 std::string Strip() {
-    std::vector<unsigned char> rgba(160 * 30 * 4, 180);
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 160;
-    image.height = 30;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
-    std::string out(size, '\0');
-    png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return testsupport::EncodeRgbaPng(160, 30, std::vector<uint8_t>(160 * 30 * 4, 180));
 }
 
 // Every entity idles, asks where it is and turns to rage far from the
@@ -69,7 +41,7 @@ struct Cost {
 };
 
 Cost FrameCost(CLevelManager* level, int entities) {
-    Entries e;
+    testsupport::ZipEntries e;
     e.push_back({"level0/enemy/Enemies.txt", std::to_string(entities)});
     for (int i = 1; i <= entities; ++i) {
         char coords[64];
@@ -79,7 +51,7 @@ Cost FrameCost(CLevelManager* level, int entities) {
     }
     const std::string path = std::filesystem::temp_directory_path() /
                              ("qv_bench_level_" + std::to_string(getpid()) + ".pkg");
-    WriteZip(path, e);
+    testsupport::WriteZip(path, e);
     delete g_levelPackage;
     g_levelPackage = new CPackage(path.c_str());
     level->LoadEnemies();
@@ -115,7 +87,7 @@ QV_BENCH(entities) {
         std::filesystem::temp_directory_path() / ("qv_bench_entity_" + std::to_string(getpid()) + ".pkg");
     std::string config = "8\nlife:3\nlayer:1\nphysicType:0\ncollision:100\nshape:0\ncategory:0\nstatus:0\n";
     for (int slot = 0; slot < 8; ++slot) config += "s.png\n4,40,30,10\n";
-    WriteZip(entityPath, {{"swimmer/config.ini", config}, {"swimmer/s.png", Strip()}});
+    testsupport::WriteZip(entityPath, {{"swimmer/config.ini", config}, {"swimmer/s.png", Strip()}});
     delete g_entityPackage;
     g_entityPackage = new CPackage(entityPath.c_str());
 
