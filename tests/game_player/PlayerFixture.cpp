@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "../platform/MakeOgg.h"
 #include "engine/CAnimation.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
@@ -12,6 +11,7 @@
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 #include "platform/audio/AudioTestHooks.h"
+#include "support/FixtureFiles.h"
 
 namespace playertest {
 
@@ -84,8 +84,8 @@ void PlayerTest::SetUp() {
     LevelTest::SetUp();
     gametest::OpenPackage(g_entityPackage, "entity.pkg", EntityPackage());
     gametest::OpenPackage(g_musicPackage, "music.pkg",
-                          {{"entity/piranha/shoot.ogg", MakeOgg(1, 22050, 20.0, 0.2f, 440.0)},
-                           {"entity/piranha/empty.ogg", MakeOgg(1, 22050, 20.0, 0.2f, 220.0)}});
+                          {{"entity/piranha/shoot.ogg", testsupport::MakeOgg(1, 22050, 20.0, 0.2f, 440.0)},
+                           {"entity/piranha/empty.ogg", testsupport::MakeOgg(1, 22050, 20.0, 0.2f, 220.0)}});
     player = level->player;
 }
 

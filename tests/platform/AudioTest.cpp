@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "MakeOgg.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/audio/AudioTestHooks.h"
+#include "support/FixtureFiles.h"
 
 namespace audiotest = platform::audiotest;
 
 namespace {
+
+using testsupport::MakeOgg;
 
 // A system as the game makes it, on the no-sound output so that the test
 // alone pulls the mix.
