@@ -63,6 +63,13 @@ void CGameManager::HandleKeyboard(SDL_Event* event) {
     }
 }
 
+void CGameManager::PollInput() {
+    if (SDL_PollEvent(&engine->event)) {
+        if (engine->joystickOpen) HandleJoystick(&engine->event);
+        HandleKeyboard(&engine->event);
+    }
+}
+
 void CGameManager::HandleJoystick(SDL_Event* event) {
     InputState& input = *engine->input;
     switch (event->type) {

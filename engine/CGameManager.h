@@ -19,6 +19,9 @@ public:
     void HandleKeyboard(SDL_Event* event);
     // Controller buttons, axes and plugging; ends the process on quit.
     void HandleJoystick(SDL_Event* event);
+    // Polls at most one event into the engine's event and hands it to the
+    // controller handling (while a controller is open), then the keyboard's.
+    void PollInput();
 
     CEngine* engine = nullptr;
     CShaderSet* shaderSet = nullptr;

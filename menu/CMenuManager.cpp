@@ -87,10 +87,7 @@ void CMenuManager::Load() {
 
 void CMenuManager::Update() {
     InputState* in = engine->input;
-    if (SDL_PollEvent(&engine->event)) {
-        if (engine->joystickOpen) HandleJoystick(&engine->event);
-        HandleKeyboard(&engine->event);
-    }
+    PollInput();
 
     // Read once from the page current now; every rule below uses these two.
     int sig = 0;

@@ -95,10 +95,7 @@ void COptionMenu::UpdateHighlight() {
 
 void COptionMenu::Update() {
     InputState* in = engine->input;
-    if (SDL_PollEvent(&engine->event)) {
-        if (engine->joystickOpen) HandleJoystick(&engine->event);
-        HandleKeyboard(&engine->event);
-    }
+    PollInput();
     if (in->back) {
         in->back = 0;
         done = true;

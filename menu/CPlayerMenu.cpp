@@ -22,10 +22,7 @@ void CPlayerMenu::Load() {
 
 void CPlayerMenu::Update() {
     InputState* in = engine->input;
-    if (SDL_PollEvent(&engine->event)) {
-        if (engine->joystickOpen) HandleJoystick(&engine->event);
-        HandleKeyboard(&engine->event);
-    }
+    PollInput();
     if (in->back) {
         in->back = 0;
         g_playerSkin = 0;
