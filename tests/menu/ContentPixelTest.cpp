@@ -16,9 +16,6 @@ using namespace menutest;
 
 namespace {
 
-const SDL_Point kNodes[7] = {{130, 164}, {149, 299}, {215, 415}, {324, 515},
-                             {473, 565}, {627, 565}, {780, 505}};
-
 class DemoContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Engine(); }

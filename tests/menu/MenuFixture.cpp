@@ -239,6 +239,18 @@ void ClearInput() {
     *engine->input = InputState();
 }
 
+void SetFlags(const std::string& flags) {
+    InputState* in = Engine()->input;
+    for (char k : flags) {
+        if (k == 'L') in->left = 1;
+        if (k == 'R') in->right = 1;
+        if (k == 'U') in->up = 1;
+        if (k == 'D') in->down = 1;
+        if (k == 'B') in->back = 1;
+        if (k == 'C') in->confirm = 1;
+    }
+}
+
 ScratchDir::ScratchDir() {
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd)) previous = cwd;

@@ -47,6 +47,9 @@ constexpr Pixel kLoading[6] = {{123, 45, 67},  {45, 123, 67},  {67, 45, 123},
 // Fixture picture sizes.
 constexpr int kSignboardW = 200, kSignboardH = 100;
 constexpr int kNodeSize = 40;
+// Where a world map draws its seven level nodes.
+constexpr SDL_Point kNodes[7] = {{130, 164}, {149, 299}, {215, 415}, {324, 515},
+                                 {473, 565}, {627, 565}, {780, 505}};
 constexpr int kArrowFrame = 40;
 constexpr int kLabelW = 100, kLabelH = 40;
 constexpr int kBarW = 10;
@@ -85,6 +88,9 @@ Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* picture, SD
 void PushKey(SDL_Keycode key, bool down = true);
 // Drops queued events and clears the six input flags.
 void ClearInput();
+// Sets the input flags named, once each: L R U D for the directions, B back,
+// C confirm.
+void SetFlags(const std::string& flags);
 
 // Works in a fresh folder beside the working folder for the object's life,
 // then goes back and removes it.
@@ -101,6 +107,7 @@ private:
 
 // A whole file's bytes; empty when missing.
 std::string ReadFile(const std::string& path);
+// Writes the bytes as the whole file.
 void WriteFile(const std::string& path, const std::string& bytes);
 
 }  // namespace menutest

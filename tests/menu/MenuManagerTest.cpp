@@ -14,9 +14,6 @@ using namespace menutest;
 
 namespace {
 
-const SDL_Point kNodes[7] = {{130, 164}, {149, 299}, {215, 415}, {324, 515},
-                             {473, 565}, {627, 565}, {780, 505}};
-
 class MenuScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -40,15 +37,7 @@ protected:
         for (char k : keys) Key(k);
     }
     void Key(char k) {
-        InputState* in = Engine()->input;
-        switch (k) {
-            case 'L': in->left = 1; break;
-            case 'R': in->right = 1; break;
-            case 'U': in->up = 1; break;
-            case 'D': in->down = 1; break;
-            case 'B': in->back = 1; break;
-            case 'C': in->confirm = 1; break;
-        }
+        SetFlags(std::string(1, k));
         menu->Update();
     }
     CMenuPage* Page(int p) { return menu->pages[p]; }

@@ -38,15 +38,7 @@ protected:
     }
     // Sets the flags named (L R U D B C) and runs one update.
     void Press(const std::string& flags) {
-        InputState* in = Engine()->input;
-        for (char k : flags) {
-            if (k == 'L') in->left = 1;
-            if (k == 'R') in->right = 1;
-            if (k == 'U') in->up = 1;
-            if (k == 'D') in->down = 1;
-            if (k == 'B') in->back = 1;
-            if (k == 'C') in->confirm = 1;
-        }
+        SetFlags(flags);
         options->Update();
     }
     // The label colour drawn on each row.

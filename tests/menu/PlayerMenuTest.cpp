@@ -29,12 +29,8 @@ protected:
         delete screen;
     }
     void Keys(const std::string& keys) {
-        InputState* in = Engine()->input;
         for (char k : keys) {
-            if (k == 'U') in->up = 1;
-            if (k == 'D') in->down = 1;
-            if (k == 'B') in->back = 1;
-            if (k == 'C') in->confirm = 1;
+            SetFlags(std::string(1, k));
             screen->Update();
         }
     }

@@ -47,15 +47,7 @@ protected:
     static ScreenSwitch& s() { return g_screenSwitch; }
     // Sets the flags named (once each) and runs one frame; switches when asked.
     void Frame(const std::string& flags = "") {
-        InputState* in = Engine()->input;
-        for (char k : flags) {
-            if (k == 'L') in->left = 1;
-            if (k == 'R') in->right = 1;
-            if (k == 'U') in->up = 1;
-            if (k == 'D') in->down = 1;
-            if (k == 'B') in->back = 1;
-            if (k == 'C') in->confirm = 1;
-        }
+        SetFlags(flags);
         loop.current->Update();
         if (loop.current->done) {
             SwitchScreens(loop);
