@@ -4,6 +4,8 @@
 #include "render/SDL_Renderer.h"
 #include "render/opengl/GL_RenderData.h"
 
+struct GL_TextureData;
+
 // The OpenGL back end's functions: the thirty slots and the helpers the
 // slots share.
 
@@ -73,6 +75,11 @@ int GL_UpdateTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
 int GL_UpdateTextureYUV(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* rect,
                         const Uint8* yPlane, int yPitch, const Uint8* uPlane, int uPitch,
                         const Uint8* vPlane, int vPitch);
+// Uploads the three planes of an area of a planar YUV texture, each plane's
+// rows rowLength pixels apart; the texture target must be enabled.
+void GL_UploadPlanes(GL_RenderData* renderdata, GL_TextureData* data, const SDL_Rect* rect,
+                     const Uint8* yPlane, int yRowLength, const Uint8* uPlane, int uRowLength,
+                     const Uint8* vPlane, int vRowLength);
 // Slot 9.
 int GL_LockTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* rect,
                    void** pixels, int* pitch);

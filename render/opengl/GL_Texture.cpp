@@ -142,24 +142,21 @@ int GL_UpdateTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     if (GL_ActivateRenderer(renderer) < 0) return -1;
 
     renderdata->glEnable(data->target);
-    renderdata->glBindTexture(data->target, data->texture);
-    renderdata->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH,
-                              pitch / PixelFormatBytesPerPixel(texture->format));
-    renderdata->glTexSubImage2D(data->target, 0, rect->x, rect->y, rect->w, rect->h,
-                                data->format, data->formatType, pixels);
     if (data->yuv) {
         // The chroma planes follow the Y rows: V first for YV12, U first for IYUV.
-        renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / 2);
-        const Uint8* second = static_cast<const Uint8*>(pixels) + (size_t)rect->h * pitch;
+        const Uint8* y = static_cast<const Uint8*>(pixels);
+        const Uint8* second = y + (size_t)rect->h * pitch;
         const Uint8* third = second + ((size_t)rect->h * pitch) / 4;
         const bool yv12 = texture->format == SDL_PIXELFORMAT_YV12;
-        renderdata->glBindTexture(data->target, yv12 ? data->vTexture : data->uTexture);
-        renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                    rect->h / 2, data->format, data->formatType, second);
-        renderdata->glBindTexture(data->target, yv12 ? data->uTexture : data->vTexture);
-        renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                    rect->h / 2, data->format, data->formatType, third);
+        GL_UploadPlanes(renderdata, data, rect, y, pitch, yv12 ? third : second, pitch / 2,
+                        yv12 ? second : third, pitch / 2);
+    } else {
+        renderdata->glBindTexture(data->target, data->texture);
+        renderdata->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH,
+                                  pitch / PixelFormatBytesPerPixel(texture->format));
+        renderdata->glTexSubImage2D(data->target, 0, rect->x, rect->y, rect->w, rect->h,
+                                    data->format, data->formatType, pixels);
     }
     renderdata->glDisable(data->target);
     return GL_CHECK_ERROR("glTexSubImage2D()", renderer, 859);

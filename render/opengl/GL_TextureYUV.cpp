@@ -4,6 +4,25 @@
 #include "render/opengl/GL_Backend.h"
 #include "render/opengl/GL_TextureData.h"
 
+void GL_UploadPlanes(GL_RenderData* renderdata, GL_TextureData* data, const SDL_Rect* rect,
+                     const Uint8* yPlane, int yRowLength, const Uint8* uPlane, int uRowLength,
+                     const Uint8* vPlane, int vRowLength)
+{
+    renderdata->glBindTexture(data->target, data->texture);
+    renderdata->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, yRowLength);
+    renderdata->glTexSubImage2D(data->target, 0, rect->x, rect->y, rect->w, rect->h,
+                                data->format, data->formatType, yPlane);
+    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, uRowLength);
+    renderdata->glBindTexture(data->target, data->uTexture);
+    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
+                                rect->h / 2, data->format, data->formatType, uPlane);
+    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, vRowLength);
+    renderdata->glBindTexture(data->target, data->vTexture);
+    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
+                                rect->h / 2, data->format, data->formatType, vPlane);
+}
+
 int GL_UpdateTextureYUV(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* rect,
                         const Uint8* yPlane, int yPitch, const Uint8* uPlane, int uPitch,
                         const Uint8* vPlane, int vPitch)
@@ -13,19 +32,7 @@ int GL_UpdateTextureYUV(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_
     if (GL_ActivateRenderer(renderer) < 0) return -1;
 
     renderdata->glEnable(data->target);
-    renderdata->glBindTexture(data->target, data->texture);
-    renderdata->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, yPitch);
-    renderdata->glTexSubImage2D(data->target, 0, rect->x, rect->y, rect->w, rect->h,
-                                data->format, data->formatType, yPlane);
-    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, uPitch);
-    renderdata->glBindTexture(data->target, data->uTexture);
-    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                rect->h / 2, data->format, data->formatType, uPlane);
-    renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, vPitch);
-    renderdata->glBindTexture(data->target, data->vTexture);
-    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                rect->h / 2, data->format, data->formatType, vPlane);
+    GL_UploadPlanes(renderdata, data, rect, yPlane, yPitch, uPlane, uPitch, vPlane, vPitch);
     renderdata->glDisable(data->target);
     return GL_CHECK_ERROR("glTexSubImage2D()", renderer, 895);
 }
