@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "EntityArt.h"
-#include "EntrySource.h"
+#include "MemorySource.h"
 #include "LevelArt.h"
 #include "MenuArt.h"
 #include "MissingEntries.h"

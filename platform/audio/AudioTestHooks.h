@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/audio/AudioEngine.h"
+#include "platform/audio/ChannelInfo.h"
 
 // Test-only access to the audio layer: failures made on purpose, mixing
 // without a device, and a look at what is playing. The game never uses it.
@@ -19,14 +20,6 @@ struct Hooks {
 Hooks& hooks();
 // Puts every hook back to normal.
 void ResetHooks();
-
-// One busy channel.
-struct ChannelInfo {
-    FMOD::Sound* sound;
-    FMOD::ChannelGroup* group;
-    bool loop;
-    uint32_t position;  // frames mixed so far (within the current loop)
-};
 
 // The busy channels in channel order.
 std::vector<ChannelInfo> PlayingChannels(FMOD::System* system);

@@ -1,4 +1,4 @@
-#include "EntrySource.h"
+#include "MemorySource.h"
 
 #include <unzip.h>
 
