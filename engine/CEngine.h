@@ -36,21 +36,25 @@ public:
     FMOD::Sound* LoadSound(const char* name, bool cached);
     // Plays a sound once or looped on the music group (effects 0) or the effects group.
     void StartSound(FMOD::Sound* sound, bool loop, int32_t effects);
-    // Empty a cache, destroying everything in it.
+    // Empties the picture cache, destroying every texture in it.
     void ClearTextures();
+    // Empties the sound cache, releasing every sound in it.
     void ClearSounds();
 
     // Copies a whole picture over the whole logical screen.
     void DrawFullScreen(SDL_Texture* texture);
-    // Blocking fades of one picture with a float alpha step per frame.
+    // Blocks while the picture fades in, its alpha rising by step a frame.
     void FadeIn(SDL_Texture* picture, float step);
+    // Blocks while the picture fades out, its alpha falling by step a frame.
     void FadeOut(SDL_Texture* picture, float step);
-    // The rain of the rain levels: update before draw, once per frame.
+    // Moves the rain of the rain levels; once per frame, before the draw.
     void UpdateRain();
+    // Draws the rain drops over the frame.
     void DrawRain();
 
-    // The one open controller and its rumble device.
+    // Opens the one controller and its rumble device.
     void OpenJoystick(int32_t deviceIndex);
+    // Closes the controller and its rumble device.
     void CloseJoystick();
 
     SDL_Joystick* joystick = nullptr;

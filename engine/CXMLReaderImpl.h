@@ -17,6 +17,7 @@ public:
     CXMLReaderImpl(const CXMLReaderImpl&) = delete;
     CXMLReaderImpl& operator=(const CXMLReaderImpl&) = delete;
 
+    // The library's reader interface, each call as irrXML documents it.
     bool read() override;
     irr::io::EXML_NODE getNodeType() const override;
     unsigned int getAttributeCount() const override;

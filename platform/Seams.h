@@ -26,8 +26,11 @@ Seams& seams();
 // Puts SDL's and the C library's functions back.
 void ResetSeams();
 
+// Milliseconds since start, through the seam.
 uint32_t GetTicks();
+// Waits ms milliseconds, through the seam.
 void Delay(uint32_t ms);
+// Ends the process with the code, through the seam.
 [[noreturn]] void Exit(int code);
 
 }  // namespace platform

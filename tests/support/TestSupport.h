@@ -19,8 +19,11 @@ public:
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;
 
+    // The fake ticks.
     uint32_t now() const;
+    // Sets the fake ticks.
     void set(uint32_t ms);
+    // Moves the fake ticks on by ms.
     void advance(uint32_t ms);
     // Every read of the clock adds this many milliseconds after reading (0: none),
     // so busy waits over the clock end.
