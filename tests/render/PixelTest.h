@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "Probe.h"
 #include "RenderTestWindow.h"
 #include "render/SDL_Texture.h"
 #include "render/opengl/GL_TextureData.h"
@@ -74,10 +75,4 @@ protected:
     }
 
     static GL_TextureData* GLData(SDL_Texture* t) { return static_cast<GL_TextureData*>(t->driverData); }
-};
-
-// One output pixel and the colour expected there.
-struct Probe {
-    int x, y;
-    SDL_Color want;
 };
