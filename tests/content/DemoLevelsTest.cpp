@@ -17,6 +17,7 @@
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
+#include "support/BuiltPackages.h"
 
 namespace {
 
@@ -26,13 +27,7 @@ class DemoLevels : public gametest::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        const std::string media = testsupport::MediaDir() + "/";
-        for (auto [slot, name] : {std::pair{&g_entityPackage, "entity"}, {&g_levelPackage, "level"},
-                                  {&g_menuPackage, "menu"}, {&g_musicPackage, "music"}, {&g_uiPackage, "ui"}}) {
-            delete *slot;
-            *slot = new CPackage((media + name + ".pkg").c_str());
-            ASSERT_NE((*slot)->archive, nullptr) << name;
-        }
+        ASSERT_TRUE(testsupport::OpenBuiltLevelPackages());
     }
     void Play(int number) {
         level->LoadLevel(number);

@@ -17,6 +17,7 @@
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
 #include "game/CopyText.h"
+#include "support/BuiltPackages.h"
 
 namespace playertest {
 namespace {
@@ -27,12 +28,7 @@ protected:
         PlayerTest::SetUp();
         const std::string media = testsupport::MediaDir() + "/";
         if (!std::filesystem::exists(media + "level.pkg")) GTEST_SKIP() << "the content has not been built";
-        for (auto [slot, name] : {std::pair{&g_entityPackage, "entity"}, {&g_levelPackage, "level"},
-                                  {&g_menuPackage, "menu"}, {&g_musicPackage, "music"}, {&g_uiPackage, "ui"}}) {
-            delete *slot;
-            *slot = new CPackage((media + name + ".pkg").c_str());
-            ASSERT_NE((*slot)->archive, nullptr) << name;
-        }
+        ASSERT_TRUE(testsupport::OpenBuiltLevelPackages());
     }
     void Play(int number) {
         level->LoadLevel(number);

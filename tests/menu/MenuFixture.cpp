@@ -15,6 +15,7 @@
 #include "engine/GameSettings.h"
 #include "engine/LoadPNG.h"
 #include "engine/SaveData.h"
+#include "support/BuiltPackages.h"
 #include "support/FixtureFiles.h"
 #include "support/TestSupport.h"
 
@@ -155,15 +156,8 @@ void OpenFixturePackages(const std::vector<std::string>& omit) {
 }
 
 bool OpenBuiltPackages() {
-    std::string media = testsupport::MediaDir();
-    const char* names[6] = {"entity", "level", "menu", "music", "shader", "ui"};
-    CPackage** globals[6] = {&g_entityPackage, &g_levelPackage, &g_menuPackage,
-                             &g_musicPackage,  &g_shaderPackage, &g_uiPackage};
-    for (int i = 0; i < 6; ++i) {
-        Open(*globals[i], media + "/" + names[i] + ".pkg");
-        if (!(*globals[i])->archive) return false;
-    }
-    return true;
+    const bool level = testsupport::OpenBuiltLevelPackages();
+    return testsupport::OpenBuiltPackage(g_shaderPackage, "shader") && level;
 }
 
 void ResetSaveData(int unlocked) {
@@ -249,22 +243,6 @@ void SetFlags(const std::string& flags) {
         if (k == 'B') in->back = 1;
         if (k == 'C') in->confirm = 1;
     }
-}
-
-ScratchDir::ScratchDir() {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd)) previous = cwd;
-    // Beside the working folder, so "../media/" still finds the packages.
-    std::string pattern = previous + "/../menu-scratch-XXXXXX";
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    dir = std::filesystem::canonical(pattern).string();
-    if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir");
-}
-
-ScratchDir::~ScratchDir() {
-    if (!previous.empty() && chdir(previous.c_str()) != 0) std::abort();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
 std::string ReadFile(const std::string& path) {

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "Match.h"
+#include "Pixel.h"
+#include "ScratchDir.h"
+
 class CEngine;
 class CPackage;
 
 // Shared set-up of the menu tests: one real engine (offscreen GL, dummy audio)
 // per test program, small packages of solid-colour pictures, pixel reads.
 namespace menutest {
-
-struct Pixel {
-    uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Pixel& o) const { return r == o.r && g == o.g && b == o.b; }
-};
 
 // The colours of the fixture pictures, one per picture, so a pixel says what was drawn.
 namespace colour {
@@ -75,12 +74,8 @@ using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 Surface Decode(CPackage* package, const std::string& name);
 
 // How the opaque pixels of a picture's part compare with a screen (from
-// ReadScreen) where the part would be drawn at (x, y): how many were looked at
-// and how many matched. Pixels that coverAbove (a full-screen picture drawn
-// later) does not leave clear are skipped.
-struct Match {
-    int opaque = 0, equal = 0;
-};
+// ReadScreen) where the part would be drawn at (x, y). Pixels that coverAbove
+// (a full-screen picture drawn later) does not leave clear are skipped.
 Match Compare(const std::vector<uint8_t>& screen, const SDL_Surface* picture, SDL_Rect src, int x,
               int y, const SDL_Surface* coverAbove = nullptr);
 
@@ -91,19 +86,6 @@ void ClearInput();
 // Sets the input flags named, once each: L R U D for the directions, B back,
 // C confirm.
 void SetFlags(const std::string& flags);
-
-// Works in a fresh folder beside the working folder for the object's life,
-// then goes back and removes it.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::string& path() const { return dir; }
-
-private:
-    std::string dir;
-    std::string previous;
-};
 
 // A whole file's bytes; empty when missing.
 std::string ReadFile(const std::string& path);
