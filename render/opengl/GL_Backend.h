@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include "render/SDL_Renderer.h"
+#include "render/opengl/GL_EntryPoint.h"
 #include "render/opengl/GL_RenderData.h"
 
 struct GL_TextureData;
@@ -30,6 +31,9 @@ SDL_Renderer* GL_CreateRenderer(SDL_Window* window, Uint32 flags);
 void GL_DestroyRenderer(SDL_Renderer* renderer);
 // Looks up the 44 core entry points: 0, or -1 at the first missing one.
 int GL_LoadFunctions(GL_RenderData* data);
+// Looks up each entry's function and stores it in the record at the entry's
+// offset; the name of the first one missing, null when all were found.
+const char* GL_LoadEntryPoints(void* record, const GL_EntryPoint* entries, size_t count);
 // Makes the renderer's context current when it is not: 0 or -1.
 int GL_ActivateRenderer(SDL_Renderer* renderer);
 // Brings GL and the cache to the known start state.

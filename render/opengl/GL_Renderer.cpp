@@ -16,13 +16,8 @@ namespace {
 // A broken or lost context can report errors forever; drains stop here.
 const int kMaxErrorDrain = 64;
 
-struct EntryPoint {
-    const char* name;
-    size_t offset;
-};
-
 #define GL_ENTRY(name) {#name, offsetof(GL_RenderData, name)}
-const EntryPoint kEntryPoints[] = {
+const GL_EntryPoint kEntryPoints[] = {
     GL_ENTRY(glBegin), GL_ENTRY(glBindTexture), GL_ENTRY(glBlendFunc),
     GL_ENTRY(glBlendFuncSeparate), GL_ENTRY(glClear), GL_ENTRY(glClearColor),
     GL_ENTRY(glColor3fv), GL_ENTRY(glColor4f), GL_ENTRY(glDeleteTextures),
@@ -262,20 +257,25 @@ SDL_Renderer* GL_CreateRenderer(SDL_Window* window, Uint32 flags)
     return renderer;
 }
 
+const char* GL_LoadEntryPoints(void* record, const GL_EntryPoint* entries, size_t count)
+{
+    char* base = static_cast<char*>(record);
+    for (size_t i = 0; i < count; ++i) {
+        void* proc = GL_GetProcAddress(entries[i].name);
+        if (!proc) return entries[i].name;
+        SDL_memcpy(base + entries[i].offset, &proc, sizeof(proc));
+    }
+    return nullptr;
+}
+
 int GL_LoadFunctions(GL_RenderData* data)
 {
-    char* base = reinterpret_cast<char*>(data);
-    for (const EntryPoint& entry : kEntryPoints) {
-        void* proc = GL_GetProcAddress(entry.name);
-        if (!proc) {
-            // SDL_SetError formats into the buffer SDL_GetError returns.
-            char reason[256];
-            SDL_strlcpy(reason, SDL_GetError(), sizeof(reason));
-            return SDL_SetError("Couldn't load GL function %s: %s\n", entry.name, reason);
-        }
-        SDL_memcpy(base + entry.offset, &proc, sizeof(proc));
-    }
-    return 0;
+    const char* missing = GL_LoadEntryPoints(data, kEntryPoints, SDL_arraysize(kEntryPoints));
+    if (!missing) return 0;
+    // SDL_SetError formats into the buffer SDL_GetError returns.
+    char reason[256];
+    SDL_strlcpy(reason, SDL_GetError(), sizeof(reason));
+    return SDL_SetError("Couldn't load GL function %s: %s\n", missing, reason);
 }
 
 int GL_ActivateRenderer(SDL_Renderer* renderer)

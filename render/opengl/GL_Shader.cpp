@@ -15,13 +15,8 @@ const char* const kRectangleDefines =
     "#define sampler2D sampler2DRect\n"
     "#define texture2D texture2DRect\n";
 
-struct ShaderEntryPoint {
-    const char* name;
-    size_t offset;
-};
-
 #define SHADER_ENTRY(name) {#name, offsetof(GL_ShaderContext, name)}
-const ShaderEntryPoint kShaderEntryPoints[] = {
+const GL_EntryPoint kShaderEntryPoints[] = {
     SHADER_ENTRY(glGetError), SHADER_ENTRY(glAttachObjectARB), SHADER_ENTRY(glCompileShaderARB),
     SHADER_ENTRY(glCreateProgramObjectARB), SHADER_ENTRY(glCreateShaderObjectARB),
     SHADER_ENTRY(glDeleteObjectARB), SHADER_ENTRY(glGetInfoLogARB),
@@ -33,15 +28,7 @@ const ShaderEntryPoint kShaderEntryPoints[] = {
 
 bool LoadShaderEntryPoints(GL_ShaderContext* context)
 {
-    char* base = reinterpret_cast<char*>(context);
-    for (const ShaderEntryPoint& entry : kShaderEntryPoints) {
-        void* proc = GL_GetProcAddress(entry.name);
-        if (!proc) {
-            return false;
-        }
-        SDL_memcpy(base + entry.offset, &proc, sizeof(proc));
-    }
-    return true;
+    return !GL_LoadEntryPoints(context, kShaderEntryPoints, SDL_arraysize(kShaderEntryPoints));
 }
 
 GL_ShaderContext* ShaderContextOf(SDL_Renderer* renderer)
