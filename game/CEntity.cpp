@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 
 #include "engine/CAnimation.h"
 #include "engine/CTimer.h"
@@ -16,9 +15,6 @@
 #include "game/Truncate.h"
 
 namespace {
-
-// A text read from the script, released when it goes out of scope.
-using ScriptText = std::unique_ptr<char[]>;
 
 // The status, less its last character, is the beginning of name; an empty
 // status matches nothing, one character matches everything.
@@ -111,11 +107,14 @@ void CEntity::UpdateAnimation() {
 
 void CEntity::ReadDirection() {
     if (!script) return;
-    const ScriptText direction(script->GetString("direction"));
-    if (BeginsWith(direction.get(), "RIGHT")) right = true;
-    if (BeginsWith(direction.get(), "LEFT")) left = true;
-    if (BeginsWith(direction.get(), "UP")) up = true;
-    if (BeginsWith(direction.get(), "DOWN")) down = true;
+    // Read in place: this runs for every entity every frame.
+    script->TestString("direction", [this](const char* direction) {
+        if (BeginsWith(direction, "RIGHT")) right = true;
+        if (BeginsWith(direction, "LEFT")) left = true;
+        if (BeginsWith(direction, "UP")) up = true;
+        if (BeginsWith(direction, "DOWN")) down = true;
+        return true;
+    });
 }
 
 void CEntity::SetDirection(const char* text) {
@@ -137,8 +136,8 @@ void CEntity::SetDirection(const char* text) {
 
 bool CEntity::IsStatus(const char* text) {
     if (!script) return false;
-    const ScriptText status(script->GetString("status"));
-    return StatusMatches(status.get(), text);
+    // Compared in place: an update asks this several times per entity.
+    return script->TestString("status", [text](const char* status) { return StatusMatches(status, text); });
 }
 
 void CEntity::OnPlayerContact() {
@@ -146,10 +145,8 @@ void CEntity::OnPlayerContact() {
 }
 
 void CEntity::Damage(int32_t points) {
-    if (script) {
-        const ScriptText status(script->GetString("status"));
-        if (BeginsWith(status.get(), "DEATH")) return;
-    }
+    if (script && script->TestString("status", [](const char* status) { return BeginsWith(status, "DEATH"); }))
+        return;
     // A script may set any life, so the difference is taken wide.
     const int64_t remaining = static_cast<int64_t>(life) - points;
     if (remaining < 1) {

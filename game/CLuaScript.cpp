@@ -177,20 +177,32 @@ void CLuaScript::CallEvent(const char* name, double number) {
     lua_settop(state, 0);
 }
 
-char* CLuaScript::GetString(const char* name) {
-    const char* value = nullptr;
-    size_t length = 0;
-    const bool read = state && !closed && name;
-    if (read) {
-        Request r;
-        r.name = name;
-        if (Protected(state, ReadText, &r, 1) == LUA_OK && lua_type(state, -1) == LUA_TSTRING)
-            value = lua_tolstring(state, -1, &length);
+const char* CLuaScript::HoldText(const char* name, size_t* length) {
+    if (length) *length = 0;
+    if (!state || closed) return "";
+    if (!name) {
+        lua_pushnil(state);
+        return "";
     }
+    Request r;
+    r.name = name;
+    // A text on the stack converts without allocating and stays valid while held.
+    if (Protected(state, ReadText, &r, 1) == LUA_OK && lua_type(state, -1) == LUA_TSTRING)
+        return lua_tolstring(state, -1, length);
+    return "";
+}
+
+void CLuaScript::ReleaseText() {
+    if (state && !closed) lua_pop(state, 1);
+}
+
+char* CLuaScript::GetString(const char* name) {
+    size_t length = 0;
+    const char* value = HoldText(name, &length);
     char* copy = new char[length + 1];
-    if (value) std::memcpy(copy, value, length);
+    std::memcpy(copy, value, length);
     copy[length] = '\0';
-    if (read) lua_pop(state, 1);
+    ReleaseText();
     return copy;
 }
 

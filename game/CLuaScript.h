@@ -31,6 +31,17 @@ public:
     // The global as text in a new buffer the caller releases with delete[];
     // a number in Lua's text form, anything else (or an error) the empty text.
     char* GetString(const char* name);
+    // Passes the global's text, read as GetString reads it, to test (called
+    // as test(const char*)) without copying it: the value stays held on the
+    // interpreter's stack meanwhile, so test must not use the interpreter.
+    // Returns test's answer.
+    template <class Test>
+    bool TestString(const char* name, const Test& test) {
+        const char* text = HoldText(name, nullptr);
+        const bool answer = test(text);
+        ReleaseText();
+        return answer;
+    }
     // The global by Lua's integer conversion, low 32 bits; 0 when it does not convert.
     int32_t GetInt(const char* name);
     // The global by Lua's number conversion (numeric text counts); 0 otherwise.
@@ -48,4 +59,12 @@ public:
     lua_State* state = nullptr;
     bool closed = false;
     char chunkName[24] = {};
+
+private:
+    // Reads the global as text in a protected call and holds the result (the
+    // text or nil) on the stack of a usable interpreter; returns the text, or
+    // "" when it is unset, not text or the read failed. length gets its size.
+    const char* HoldText(const char* name, size_t* length);
+    // Drops what HoldText held.
+    void ReleaseText();
 };

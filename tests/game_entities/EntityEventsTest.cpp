@@ -31,6 +31,8 @@ const StatusCase kStatusCases[] = {
     {"one character fires all four in order", "X", "", "DIHR"},
     {"DEATX counts as DEATH", "DEATX", "", "D"},
     {"hit", "HIT", "", "H"},
+    // A number set during the frame is read as its text: "7" matches everything.
+    {"a number reads as its text", "DEATH", "function OnDeath() log = log .. 'D'; status = 7 end", "DIHR"},
     {"a word of the script's own", "SWIM", "", ""},
     {"empty", "", "", ""},
     {"no OnRage defined", "RAGE", "OnRage = nil", ""},

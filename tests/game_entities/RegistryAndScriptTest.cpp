@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "EntityFixture.h"
 #include "engine/CAnimation.h"
@@ -85,6 +86,10 @@ TEST(LuaScript, GlobalsReadAsTheirTextAndNumberForms) {
         script.RunChunk(chunk.data(), chunk.size(), "Enemy1");
         std::unique_ptr<char[]> text(script.GetString("g"));
         EXPECT_STREQ(text.get(), c.text) << c.value;
+        // The in-place read sees the same text and leaves nothing behind.
+        std::string seen = "(not called)";
+        EXPECT_TRUE(script.TestString("g", [&seen](const char* t) { seen = t; return true; })) << c.value;
+        EXPECT_EQ(seen, c.text) << c.value;
         EXPECT_EQ(script.GetInt("g"), c.integer) << c.value;
         EXPECT_DOUBLE_EQ(script.GetNumber("g"), c.number) << c.value;
         EXPECT_EQ(lua_gettop(script.state), 0);
@@ -98,6 +103,7 @@ TEST(LuaScript, RaisingMetamethodsReadAsUnsetAndWritesFailQuietly) {
     script.RunChunk(chunk.data(), chunk.size(), "Enemy1");
     std::unique_ptr<char[]> text(script.GetString("status"));
     EXPECT_STREQ(text.get(), "");
+    EXPECT_TRUE(script.TestString("status", [](const char* t) { return *t == '\0'; }));
     EXPECT_EQ(script.GetInt("following"), 0);
     EXPECT_EQ(script.GetNumber("coord_x"), 0);
     script.SetStatus("RAGE");
@@ -157,6 +163,7 @@ TEST(LuaScript, SetStatusAndSetIntWriteTheirKinds) {
     EXPECT_EQ(script.state, nullptr);
     std::unique_ptr<char[]> text(script.GetString("status"));
     EXPECT_STREQ(text.get(), "");
+    EXPECT_TRUE(script.TestString("status", [](const char* t) { return *t == '\0'; }));
 }
 
 }  // namespace
