@@ -64,6 +64,7 @@ protected:
         return SDL_Color{Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24)};
     }
 
+    // Whether two colours agree within the tolerance on each of r, g and b.
     static ::testing::AssertionResult Near(SDL_Color got, SDL_Color want, int tolerance = 2)
     {
         if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -74,5 +75,6 @@ protected:
                                              << int(want.g) << ", " << int(want.b) << ")";
     }
 
+    // The GL back end's record of a texture.
     static GL_TextureData* GLData(SDL_Texture* t) { return static_cast<GL_TextureData*>(t->driverData); }
 };

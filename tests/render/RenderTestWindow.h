@@ -17,6 +17,8 @@ protected:
         ASSERT_EQ(SDL_GL_LoadLibrary(nullptr), 0) << SDL_GetError();
     }
 
+    // Closes what the test opened and puts the GL lookups, hints and
+    // attributes back.
     void TearDown() override
     {
         if (renderer) {
@@ -50,14 +52,17 @@ protected:
         return renderer;
     }
 
+    // The GL back end's record of the renderer.
     GL_RenderData* Data() const { return static_cast<GL_RenderData*>(renderer->driverData); }
 
+    // A GL function of the current context, as type F.
     template <typename F>
     static F Proc(const char* name)
     {
         return reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
     }
 
+    // A four-integer GL state (viewport, scissor box) as a rectangle.
     static SDL_Rect GLRect(GLenum what)
     {
         GLint v[4] = {};
@@ -65,6 +70,7 @@ protected:
         return {v[0], v[1], v[2], v[3]};
     }
 
+    // Whether a GL capability is on.
     static bool GLEnabled(GLenum cap) { return Proc<GLboolean(APIENTRY*)(GLenum)>("glIsEnabled")(cap); }
 
     SDL_Window* window = nullptr;
