@@ -1,0 +1,181 @@
+// The demonstration played headless from start-up, on the built packages
+// and the fake clock: the first world map's first node starts level 0,
+// which is finished by swimming its recorded route to the giant shell, and
+// the demonstration goes on to level 1. Each key event is taken by a frame
+// of its own, as the game takes at most one per update; the keys played are
+// kept in <build>/e2e-shots/demo-input.txt.
+#include <gtest/gtest.h>
+#include <box2d/box2d.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/CEngine.h"
+#include "engine/FrameLoop.h"
+#include "engine/InputState.h"
+#include "engine/ScreenSwitch.h"
+#include "engine/StartUp.h"
+#include "game/CEntity.h"
+#include "game/CLevelManager.h"
+#include "game/CPlayer.h"
+#include "menu/CMenuManager.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Point {
+    float x, y;   // metres
+};
+
+// The route through one level: points to swim to in turn, then the entity
+// (by kind, or the hunt target) whose touch ends the level.
+struct Route {
+    int level;
+    std::vector<Point> points;
+    const char* goal;   // an entity kind, or "hunt" for the hunt target
+};
+
+// Level 0: along the reef above the coral and the crabs, clear of the
+// jellyfish, round the last rock and down to the shell.
+const Route kLevelZero = {0, {{8, 18}, {30, 21}, {113, 21}, {116, 26}}, "shell"};
+
+class DemoPlayThrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(testsupport::MediaDir() + "/level.pkg"))
+            GTEST_SKIP() << "the content build has not made the packages";
+        clock.setAutoStep(1);   // the frame loop's busy wait moves on
+        loop = StartUp(false);
+        std::srand(1);          // the loading pictures and the rain, the same every run
+        fs::create_directories(fs::path(QV_BUILD_DIR) / "e2e-shots");
+        input.open(fs::path(QV_BUILD_DIR) / "e2e-shots" / "demo-input.txt");
+        RunUntilIdle();
+    }
+    void TearDown() override { delete loop; }
+
+    // One frame of the frame loop, counted.
+    void Frame() {
+        loop->RunFrame();
+        ++frame;
+    }
+    bool QueueEmpty() {
+        SDL_PumpEvents();
+        return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0;
+    }
+    void RunUntilIdle() {
+        for (int i = 0; i < 200 && !QueueEmpty(); ++i) Frame();
+    }
+    // Queues a key event, recorded with the frame it is queued before.
+    void Key(SDL_Keycode key, bool down) {
+        input << frame << ' ' << SDL_GetKeyName(key) << ' ' << (down ? "down" : "up") << '\n';
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+    void Tap(SDL_Keycode key) {
+        Key(key, true);
+        RunUntilIdle();
+        Key(key, false);
+        RunUntilIdle();
+    }
+
+    // Holds the arrows that lead from the player to the target, changing one
+    // key per frame; true once the player is within a metre.
+    bool SteerTo(b2Vec2 target) {
+        const b2Vec2 at = g_levelManager->player->body->GetPosition();
+        const float dx = target.x - at.x, dy = target.y - at.y;
+        const bool want[4] = {dx < -0.9f, dx > 0.9f, dy < -0.9f, dy > 0.9f};
+        const SDL_Keycode keys[4] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
+        // What the game counts as held (a rebuild after a death clears it).
+        const InputState* in = loop->engine->input;
+        const bool held[4] = {in->left != 0, in->right != 0, in->up != 0, in->down != 0};
+        if (QueueEmpty()) {
+            for (int k = 0; k < 4; ++k) {
+                if (want[k] == held[k]) continue;
+                Key(keys[k], want[k]);
+                break;
+            }
+        }
+        return std::abs(dx) < 1 && std::abs(dy) < 1;
+    }
+    // Where the route's goal is now, if it is in the level.
+    bool GoalAt(const char* goal, b2Vec2* where) {
+        CLevelManager* level = g_levelManager;
+        if (std::strcmp(goal, "hunt") == 0) {
+            if (!level->huntTarget || !level->huntTarget->body) return false;
+            *where = level->huntTarget->body->GetPosition();
+            return true;
+        }
+        for (CEntity& e : level->enemies)
+            if (e.body && std::strcmp(e.type, goal) == 0) {
+                *where = e.body->GetPosition();
+                return true;
+            }
+        return false;
+    }
+
+    // Swims the route until the level is left; fails when it is not within
+    // two minutes of play or three lives.
+    void Finish(const Route& route) {
+        CLevelManager* level = g_levelManager;
+        size_t next = 0;
+        int deaths = level->deaths;
+        for (int f = 0; f < 120 * 60; ++f) {
+            if (loop->current != level || level->levelNumber != route.level) return;
+            if (level->deaths != deaths) {   // back at the start: the route begins again
+                deaths = level->deaths;
+                next = 0;
+            }
+            ASSERT_LE(level->deaths, 3) << "level " << route.level << " costs too many lives";
+            if (level->player->body && level->player->state != CPlayer::kDying &&
+                level->player->state != CPlayer::kDead) {
+                if (next < route.points.size()) {
+                    if (SteerTo({route.points[next].x, route.points[next].y})) ++next;
+                } else {
+                    b2Vec2 goal;
+                    ASSERT_TRUE(GoalAt(route.goal, &goal)) << "level " << route.level << " has no " << route.goal;
+                    SteerTo(goal);
+                }
+            }
+            Frame();
+        }
+        FAIL() << "level " << route.level << " was not finished";
+    }
+
+    testsupport::FakeClock clock{1000};
+    FrameLoop* loop = nullptr;
+    std::ofstream input;
+    int frame = 0;
+};
+
+TEST_F(DemoPlayThrough, LevelZeroPlayedToItsShellLeadsOnToLevelOne) {
+    CMenuManager* menu = g_screenSwitch.menu;
+    ASSERT_EQ(loop->current, menu);
+    g_playerSkin = 1;       // the skin that swims at a steady speed
+    Tap(SDLK_RETURN);       // the first signboard: world 1's map
+    ASSERT_EQ(menu->page, 2);
+    Key(SDLK_RETURN, true); // node 0: level 0
+    RunUntilIdle();
+    ASSERT_EQ(loop->current, g_levelManager);
+    Key(SDLK_RETURN, false);
+    RunUntilIdle();
+    ASSERT_EQ(g_levelManager->levelNumber, 0);
+
+    Finish(kLevelZero);
+    if (HasFatalFailure()) return;
+    std::printf("level 0 finished at frame %d, %d deaths\n", frame, g_levelManager->deaths);
+    EXPECT_EQ(loop->current, g_levelManager);
+    EXPECT_EQ(g_levelManager->levelNumber, 1) << "the demonstration order";
+    EXPECT_NE(g_levelManager->player->body, nullptr);
+}
+
+}  // namespace
