@@ -102,10 +102,7 @@ void CLevelManager::HandleInput() {
     const ContactInfo* own = ContactInfo::Of(body);
     if (own && own->kind == ContactInfo::kFrozen) l /= 2.0f;
 
-    if (SDL_PollEvent(&engine->event)) {
-        if (engine->joystickOpen) HandleJoystick(&engine->event);
-        HandleKeyboard(&engine->event);
-    }
+    PollInput();
 
     InputState* input = engine->input;
     if (input->back) {
@@ -208,10 +205,7 @@ void CLevelManager::SnapCamera() {
 }
 
 void CLevelManager::UpdatePause() {
-    if (SDL_PollEvent(&engine->event)) {
-        if (engine->joystickOpen) HandleJoystick(&engine->event);
-        HandleKeyboard(&engine->event);
-    }
+    PollInput();
     InputState* input = engine->input;
     if (input->up || input->down) {
         input->up = 0;

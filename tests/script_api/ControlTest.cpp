@@ -36,7 +36,9 @@ TEST_F(ControlTest, LifeBelowOneRemovesTheEnemyAtTheNextUpdate) {
         level->UpdateEnemies();
         ASSERT_EQ(level->enemies.size(), row.removed ? 1u : 2u) << row.call;
         // The one left is renumbered for its script.
-        if (row.removed) EXPECT_EQ(Eval(0, "GetEnemyType('Enemy2'), __INDEX__, GetMyX()"), "rock,0,10.0");
+        if (row.removed) {
+            EXPECT_EQ(Eval(0, "GetEnemyType('Enemy2'), __INDEX__, GetMyX()"), "rock,0,10.0");
+        }
     }
 }
 
