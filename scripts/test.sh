@@ -15,7 +15,9 @@ build_and_test() {
 }
 
 build_and_test "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON -DQV_STRICT_TESTS=ON
-build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_STRICT_TESTS=ON
 
 # Every reader of outside input fuzzed for a few seconds over the seed corpus.
 bash "$top/scripts/fuzz.sh" "$top/build-fuzz"
+
+# Last, so the run ends with the test runner's summary.
+build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_STRICT_TESTS=ON
