@@ -33,17 +33,26 @@ struct Point {
     float x, y;   // metres
 };
 
-// The route through one level: points to swim to in turn, then the entity
-// (by kind, or the hunt target) whose touch ends the level.
+// The route through one level: points to swim to in turn; then, if the level
+// has a guard, shots at it from where the points end until it is gone; then the
+// entity (by kind, or the hunt target) whose touch ends the level.
 struct Route {
     int level;
     std::vector<Point> points;
-    const char* goal;   // an entity kind, or "hunt" for the hunt target
+    const char* goal;              // an entity kind, or "hunt" for the hunt target
+    const char* guard = nullptr;   // the kind to shoot first, from where the points end
 };
 
 // Level 0: along the reef above the coral and the crabs, clear of the
 // jellyfish, round the last rock and down to the shell.
 const Route kLevelZero = {0, {{8, 18}, {30, 21}, {113, 21}, {116, 26}}, "shell"};
+// Level 1: the shield and the first firefly, over the first rock, down the
+// gap past the pufferfish to the second firefly, through the passage over the
+// second rock to the third; three shots at the crab from the left; its door.
+const Route kLevelOne = {1,
+                         {{14, 28}, {25, 28}, {27, 8}, {56, 8}, {56, 44}, {66, 41},
+                          {80, 41}, {80, 62}, {88, 62}},
+                         "door", "crab"};
 
 class DemoPlayThrough : public ::testing::Test {
 protected:
@@ -116,7 +125,7 @@ protected:
             return true;
         }
         for (CEntity& e : level->enemies)
-            if (e.body && std::strcmp(e.type, goal) == 0) {
+            if (e.body && std::strcmp(e.type, goal) == 0 && !e.IsStatus("DEATH")) {
                 *where = e.body->GetPosition();
                 return true;
             }
@@ -129,17 +138,33 @@ protected:
         CLevelManager* level = g_levelManager;
         size_t next = 0;
         int deaths = level->deaths;
+        int lastShot = -1000;
         for (int f = 0; f < 120 * 60; ++f) {
             if (loop->current != level || level->levelNumber != route.level) return;
             if (level->deaths != deaths) {   // back at the start: the route begins again
+                std::printf("level %d: a life lost at frame %d on the way to point %zu\n", route.level, frame, next);
                 deaths = level->deaths;
                 next = 0;
             }
             ASSERT_LE(level->deaths, 3) << "level " << route.level << " costs too many lives";
-            if (level->player->body && level->player->state != CPlayer::kDying &&
-                level->player->state != CPlayer::kDead) {
+            CPlayer* player = level->player;
+            if (player->body && player->state != CPlayer::kDying && player->state != CPlayer::kDead) {
+                b2Vec2 guard;
                 if (next < route.points.size()) {
                     if (SteerTo({route.points[next].x, route.points[next].y})) ++next;
+                } else if (route.guard && GoalAt(route.guard, &guard)) {
+                    // Level with the guard, facing it, one shot in flight at a time.
+                    const b2Vec2 at = player->body->GetPosition();
+                    const bool facing = (guard.x < at.x) == (player->left != 0);
+                    // Turned the wrong way: a nudge towards the guard turns it.
+                    const float nudge = facing ? 0.0f : (guard.x < at.x ? -2.0f : 2.0f);
+                    SteerTo({at.x + nudge, guard.y});
+                    if (std::abs(guard.y - at.y) < 1.0f && facing && player->bullets.empty() &&
+                        frame - lastShot > 40 && QueueEmpty()) {
+                        ASSERT_FALSE(player->ammo.empty()) << "level " << route.level << " ran out of shots";
+                        lastShot = frame;
+                        Tap(SDLK_RETURN);
+                    }
                 } else {
                     b2Vec2 goal;
                     ASSERT_TRUE(GoalAt(route.goal, &goal)) << "level " << route.level << " has no " << route.goal;
@@ -148,7 +173,9 @@ protected:
             }
             Frame();
         }
-        FAIL() << "level " << route.level << " was not finished";
+        const b2Vec2 at = level->player->body ? level->player->body->GetPosition() : b2Vec2(0, 0);
+        FAIL() << "level " << route.level << " was not finished: stuck at (" << at.x << ", " << at.y
+               << ") on the way to point " << next << ", " << level->player->ammo.size() << " shots";
     }
 
     testsupport::FakeClock clock{1000};
@@ -157,7 +184,7 @@ protected:
     int frame = 0;
 };
 
-TEST_F(DemoPlayThrough, LevelZeroPlayedToItsShellLeadsOnToLevelOne) {
+TEST_F(DemoPlayThrough, TheDemoLevelsArePlayedInTheirOrder) {
     CMenuManager* menu = g_screenSwitch.menu;
     ASSERT_EQ(loop->current, menu);
     g_playerSkin = 1;       // the skin that swims at a steady speed
@@ -176,6 +203,11 @@ TEST_F(DemoPlayThrough, LevelZeroPlayedToItsShellLeadsOnToLevelOne) {
     EXPECT_EQ(loop->current, g_levelManager);
     EXPECT_EQ(g_levelManager->levelNumber, 1) << "the demonstration order";
     EXPECT_NE(g_levelManager->player->body, nullptr);
+
+    Finish(kLevelOne);
+    if (HasFatalFailure()) return;
+    std::printf("level 1 finished at frame %d, %d deaths\n", frame, g_levelManager->deaths);
+    EXPECT_EQ(g_levelManager->levelNumber, 2) << "the demonstration order";
 }
 
 }  // namespace
