@@ -1,7 +1,8 @@
 // The demonstration played headless from start-up, on the built packages
-// and the fake clock: the first world map's first node starts level 0,
-// which is finished by swimming its recorded route to the giant shell, and
-// the demonstration goes on to level 1. Each key event is taken by a frame
+// and the fake clock: the first world map's first node starts level 0, and
+// each demonstration level in turn is finished by swimming its recorded route
+// (shooting the guard where there is one), to the closing picture and back to
+// the world map. Each key event is taken by a frame
 // of its own, as the game takes at most one per update; the keys played are
 // kept in <build>/e2e-shots/demo-input.txt.
 #include <gtest/gtest.h>
@@ -53,6 +54,15 @@ const Route kLevelOne = {1,
                          {{14, 28}, {25, 28}, {27, 8}, {56, 8}, {56, 44}, {66, 41},
                           {80, 41}, {80, 62}, {88, 62}},
                          "door", "crab"};
+// Level 2: after the food along its waypoints, then straight at it.
+const Route kLevelTwo = {2, {{36, 18}, {50, 12}, {66, 20}, {82, 14}, {100, 22}}, "hunt"};
+// Level 6: through the gap in the ice, east over the frozen ledge, down past
+// the rock and under it, over the spikes to the igloo.
+const Route kLevelSix = {6, {{47, 20}, {47, 44}, {95, 44}, {96, 63}, {108, 63}, {116, 62}}, "igloo"};
+// Level 12: over the first rock, down the gap past the jelly, over the second
+// rock and under the spikes that hang from the floor, to the shell.
+const Route kLevelTwelve = {12, {{30, 8}, {50, 8}, {63, 20}, {63, 44}, {86, 44}, {97, 45}, {97, 54}, {110, 58}},
+                            "shell"};
 
 class DemoPlayThrough : public ::testing::Test {
 protected:
@@ -68,9 +78,11 @@ protected:
     }
     void TearDown() override { delete loop; }
 
-    // One frame of the frame loop, counted.
+    // One frame of the frame loop, counted, with the time it took.
     void Frame() {
+        const uint32_t start = clock.now();
         loop->RunFrame();
+        lastFrameMs = clock.now() - start;
         ++frame;
     }
     bool QueueEmpty() {
@@ -182,6 +194,7 @@ protected:
     FrameLoop* loop = nullptr;
     std::ofstream input;
     int frame = 0;
+    uint32_t lastFrameMs = 0;
 };
 
 TEST_F(DemoPlayThrough, TheDemoLevelsArePlayedInTheirOrder) {
@@ -204,10 +217,20 @@ TEST_F(DemoPlayThrough, TheDemoLevelsArePlayedInTheirOrder) {
     EXPECT_EQ(g_levelManager->levelNumber, 1) << "the demonstration order";
     EXPECT_NE(g_levelManager->player->body, nullptr);
 
-    Finish(kLevelOne);
-    if (HasFatalFailure()) return;
-    std::printf("level 1 finished at frame %d, %d deaths\n", frame, g_levelManager->deaths);
-    EXPECT_EQ(g_levelManager->levelNumber, 2) << "the demonstration order";
+    for (const Route* route : {&kLevelOne, &kLevelTwo, &kLevelSix, &kLevelTwelve}) {
+        ASSERT_EQ(g_levelManager->levelNumber, route->level) << "the demonstration order";
+        Finish(*route);
+        if (HasFatalFailure()) return;
+        std::printf("level %d finished at frame %d, %d deaths\n", route->level, frame, g_levelManager->deaths);
+    }
+    // The last level's end holds the closing picture for five seconds, then
+    // the world map the demonstration was started from comes back.
+    EXPECT_GE(lastFrameMs, 5000u) << "the closing picture";
+    EXPECT_EQ(loop->current, menu);
+    EXPECT_EQ(menu->page, 2);
+    RunUntilIdle();
+    Frame();
+    EXPECT_EQ(loop->current, menu) << "the menu stays after the demonstration";
 }
 
 }  // namespace
