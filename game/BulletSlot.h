@@ -4,6 +4,7 @@
 #include <vector>
 
 class CEntity;
+struct ContactInfo;
 
 // One shot in flight or one ammunition record, held by value in lists.
 struct BulletSlot {
@@ -18,6 +19,9 @@ struct BulletSlot {
     // Sets the body's velocity to (vx, vy) unless the body is static, so
     // damping never slows the shot.
     void Fly();
+    // The contact the bullet's body made since the last look, cleared as it
+    // is taken; null when there is none.
+    ContactInfo* TakeContact();
     // Places the entity on the screen with the level camera, then advances
     // and draws its current animation.
     void Draw(float cameraX, float cameraY);

@@ -268,10 +268,8 @@ void CPlayer::Shoot() {
 void CPlayer::UpdateBullets() {
     for (size_t p = 0; p < bullets.size(); ++p) {
         bullets[p].Fly();
-        CEntity* entity = bullets[p].entity;
-        ContactInfo* info = entity ? ContactInfo::Of(entity->body) : nullptr;
-        if (!info || !info->touching) continue;
-        info->touching = false;
+        ContactInfo* info = bullets[p].TakeContact();
+        if (!info) continue;
         char other[sizeof info->otherName];
         CopyText(other, info->otherName);
         // A shot leaves the player's own body freely.

@@ -20,6 +20,13 @@ void BulletSlot::Fly() {
     entity->body->SetLinearVelocity(b2Vec2(vx, vy));
 }
 
+ContactInfo* BulletSlot::TakeContact() {
+    ContactInfo* info = entity ? ContactInfo::Of(entity->body) : nullptr;
+    if (!info || !info->touching) return nullptr;
+    info->touching = false;
+    return info;
+}
+
 void BulletSlot::Draw(float cameraX, float cameraY) {
     if (!entity) return;
     if (entity->body) {
@@ -73,10 +80,8 @@ void CLevelManager::RemoveBullet(int position) {
 void CLevelManager::UpdateBullets() {
     for (size_t p = 0; p < bullets.size(); ++p) {
         bullets[p].Fly();
-        CEntity* entity = bullets[p].entity;
-        ContactInfo* info = entity ? ContactInfo::Of(entity->body) : nullptr;
-        if (!info || !info->touching) continue;
-        info->touching = false;
+        ContactInfo* info = bullets[p].TakeContact();
+        if (!info) continue;
 
         if (BeginsWith(info->otherName, "Player") && player) {
             // Even a dead player gets the bullet's death animation.
