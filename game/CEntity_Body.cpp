@@ -7,6 +7,7 @@
 #include "engine/CTimer.h"
 #include "game/CEntity.h"
 #include "game/ContactInfo.h"
+#include "game/ObjectBodyDef.h"
 #include "game/Truncate.h"
 
 namespace {
@@ -43,23 +44,14 @@ void CEntity::CreateBody(float x, float y, ContactInfo* contact, float damp) {
     screenY = TruncInt32(y);
     damping = damp;
 
-    b2BodyDef def;
-    def.position.Set(x / 20.0f, y / 20.0f);
-    def.angle = 0.0f;
-    def.linearDamping = std::isfinite(damp) ? damp : 0.0f;
-    def.angularDamping = 0.0f;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = true;
-    def.enabled = true;
-    def.bullet = false;
-    def.gravityScale = 1.0f;
+    b2BodyType type = b2_staticBody;
     switch (physicType) {
         case 0:
-        case 3: def.type = b2_dynamicBody; break;
-        case 2: def.type = b2_kinematicBody; break;
-        default: def.type = b2_staticBody; break;
+        case 3: type = b2_dynamicBody; break;
+        case 2: type = b2_kinematicBody; break;
+        default: break;
     }
+    const b2BodyDef def = ObjectBodyDef(type, x / 20.0f, y / 20.0f, damp);
     body = engine->world->CreateBody(&def);
 
     const float scale = static_cast<float>(static_cast<uint32_t>(collision)) / 100.0f;

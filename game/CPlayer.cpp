@@ -17,6 +17,7 @@
 #include "game/ContactInfo.h"
 #include "game/CopyText.h"
 #include "game/EntityType.h"
+#include "game/ObjectBodyDef.h"
 #include "game/Truncate.h"
 #include "platform/Seams.h"
 
@@ -64,18 +65,7 @@ void CPlayer::CreateBody(float x, float y, float damp) {
 
     if (!std::isfinite(x)) x = 0.0f;
     if (!std::isfinite(y)) y = 0.0f;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(x / 20.0f, y / 20.0f);
-    def.angle = 0.0f;
-    def.linearDamping = std::isfinite(damp) ? damp : 0.0f;
-    def.angularDamping = 0.0f;
-    def.allowSleep = true;
-    def.awake = true;
-    def.fixedRotation = true;
-    def.bullet = false;
-    def.enabled = true;
-    def.gravityScale = 1.0f;
+    const b2BodyDef def = ObjectBodyDef(b2_dynamicBody, x / 20.0f, y / 20.0f, damp);
     body = engine->world->CreateBody(&def);
 
     // 70 % of the sprite's half size; never smaller than the world accepts.
