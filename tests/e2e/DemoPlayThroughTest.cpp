@@ -95,12 +95,7 @@ protected:
     // Queues a key event, recorded with the frame it is queued before.
     void Key(SDL_Keycode key, bool down) {
         input << frame << ' ' << SDL_GetKeyName(key) << ' ' << (down ? "down" : "up") << '\n';
-        SDL_FlushEvent(SDL_POLLSENTINEL);
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
+        testsupport::PushKey(key, down);
     }
     void Tap(SDL_Keycode key) {
         Key(key, true);

@@ -110,14 +110,7 @@ std::string Box(float x0, float y0, float x1, float y1, const char* property) {
 }
 
 void PushKey(SDL_Keycode key, bool down) {
-    // SDL ends each poll cycle with a sentinel that a poll reports as no
-    // event; dropping it lets the game's next poll take this key.
-    SDL_FlushEvent(SDL_POLLSENTINEL);
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    testsupport::PushKey(key, down);
 }
 
 void LevelTest::SetUp() {

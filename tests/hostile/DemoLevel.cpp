@@ -109,14 +109,7 @@ void DemoLevel::Frame() {
 }
 
 void DemoLevel::PushKey(SDL_Keycode key, bool down) {
-    // SDL ends each poll cycle with a sentinel that a poll reports as no
-    // event; dropping it lets the level's next poll take this key.
-    SDL_FlushEvent(SDL_POLLSENTINEL);
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
+    testsupport::PushKey(key, down);
 }
 
 }  // namespace demolevel

@@ -53,6 +53,15 @@ ExitTrap::ExitTrap() {
 }
 ExitTrap::~ExitTrap() { platform::seams().exit = g_savedExit.exit; }
 
+void PushKey(SDL_Keycode key, bool down) {
+    SDL_FlushEvent(SDL_POLLSENTINEL);
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
 std::string MediaDir() { return EnvOr("QV_MEDIA_DIR", "../media"); }
 std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
 

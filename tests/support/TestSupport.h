@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL.h>
+
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,11 @@ public:
     ExitTrap();
     ~ExitTrap();
 };
+
+// Queues a key press or release where the game's next poll takes it: SDL
+// ends each poll cycle with a sentinel that a poll reports as no event, so
+// the sentinel is dropped first.
+void PushKey(SDL_Keycode key, bool down);
 
 // The folder of the built packages ("<build>/media").
 std::string MediaDir();
