@@ -86,6 +86,19 @@ bool SourceArea(const SDL_Texture* texture, const SDL_Rect* srcrect, SDL_Rect* a
     return !srcrect || SDL_IntersectRect(srcrect, area, area);
 }
 
+// The part of a that lies inside b, with the far edges summed in 64 bits so
+// that rectangles reaching past the int range (an extreme scale) cut cleanly;
+// false when nothing is left.
+bool IntersectWide(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect* out)
+{
+    const Sint64 x0 = SDL_max(a.x, b.x), y0 = SDL_max(a.y, b.y);
+    const Sint64 x1 = SDL_min(Sint64(a.x) + a.w, Sint64(b.x) + b.w);
+    const Sint64 y1 = SDL_min(Sint64(a.y) + a.h, Sint64(b.y) + b.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    *out = SDL_Rect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return true;
+}
+
 }  // namespace
 
 int SDL_RenderDrawPoint(SDL_Renderer* renderer, int x, int y)
@@ -209,14 +222,18 @@ int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 fo
     CHECK_RENDERER_MAGIC(renderer, -1);
     if (!renderer->RenderReadPixels) return SDL_Unsupported();
     if (!format) format = SDL_GetWindowPixelFormat(renderer->window);
-    SDL_Rect area = renderer->viewport;
-    if (rect) {
-        if (!SDL_IntersectRect(rect, &area, &area)) return 0;
-        // Each pixel lands where an unclipped read would have put it.
-        Uint8* p = static_cast<Uint8*>(pixels);
-        if (area.y > rect->y) p += (size_t)pitch * (area.y - rect->y);
-        if (area.x > rect->x) p += (size_t)PixelFormatBytesPerPixel(format) * (area.x - rect->x);
-        pixels = p;
-    }
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer, &outW, &outH) < 0) return -1;
+    // The caller's buffer begins at the given rectangle, or at the viewport;
+    // only what also lies in the viewport and in the output is read.
+    const SDL_Rect origin = rect ? *rect : renderer->viewport;
+    const SDL_Rect output = {0, 0, outW, outH};
+    SDL_Rect area;
+    if (!IntersectWide(origin, renderer->viewport, &area) || !IntersectWide(area, output, &area))
+        return 0;
+    // Each pixel lands where an unclipped read would have put it.
+    const Sint64 skipRows = Sint64(area.y) - origin.y, skipColumns = Sint64(area.x) - origin.x;
+    pixels = static_cast<Uint8*>(pixels) + skipRows * pitch +
+             skipColumns * PixelFormatBytesPerPixel(format);
     return renderer->RenderReadPixels(renderer, &area, format, pixels, pitch);
 }

@@ -159,14 +159,15 @@ int GL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 for
     auto* data = static_cast<GL_RenderData*>(renderer->driverData);
     GL_ActivateRenderer(renderer);
 
-    const int tempPitch = rect->w * 4;
+    // The area lies inside the output, but its byte counts are formed wide.
+    const size_t tempPitch = (size_t)rect->w * 4;
     auto* temp = static_cast<Uint8*>(SDL_malloc((size_t)rect->h * tempPitch));
     if (!temp) return SDL_OutOfMemory();
 
     int outW, outH;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     data->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    data->glPixelStorei(GL_PACK_ROW_LENGTH, tempPitch / 4);
+    data->glPixelStorei(GL_PACK_ROW_LENGTH, rect->w);
     // A target's rows count upward from its first row, like the logical rows
     // drawn into it; the window's count upward from the bottom of the output.
     const bool window = renderer->target == nullptr;
@@ -192,7 +193,7 @@ int GL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 for
         SDL_free(row);
     }
     const int result = SDL_ConvertPixels(rect->w, rect->h, SDL_PIXELFORMAT_ARGB8888, temp,
-                                         tempPitch, format, pixels, pitch);
+                                         int(tempPitch), format, pixels, pitch);
     SDL_free(temp);
     return result;
 }

@@ -1,5 +1,6 @@
 // Drawing on real GL: copies, fills, blend modes, modulation, targets and the
 // logical mapping, checked by reading pixels back.
+#include <climits>
 #include <vector>
 
 #include "PixelTest.h"
@@ -179,6 +180,57 @@ TEST_F(DrawTest, LinesAndPointsLightTheirEndPixels)
     const SDL_Rect one = {60, 60, 1, 1};
     ASSERT_EQ(SDL_RenderDrawRect(renderer, &one), 0) << SDL_GetError();
     EXPECT_TRUE(Near(Pixel(60, 60), kGrey));
+}
+
+TEST_F(DrawTest, ReadBackOfTheWholeViewportStaysInsideTheOutput)
+{
+    // The read lands in a buffer laid out from the viewport's output corner;
+    // only the part of the viewport inside the output is read.
+    const struct {
+        const char* name;
+        float scale;
+        SDL_Rect viewport;     // logical
+        int bufW, bufH;        // the caller's buffer, in pixels
+        Sint64 cornerX, cornerY;  // output pixel of the buffer's first pixel
+    } cases[] = {
+        {"scaled past the int range", 1e30f, {0, 0, 3, 3}, 32, 24, 0, 0},
+        {"rows longer than an int of bytes", 1.0f, {0, 0, 600000000, 24}, 32, 24, 0, 0},
+        {"starting above and left of the output", 1.0f, {-5, -3, 20, 20}, 20, 20, -5, -3},
+        {"starting past the output", 1e30f, {1, 1, 3, 3}, 4, 4, INT_MAX, INT_MAX},
+    };
+    const Uint32 grey = 0xFF404040, red = 0xFFFF0000, blue = 0xFF0000FF, untouched = 0x12345678;
+    const int outW = 32, outH = 24;
+    Open(outW, outH);
+    ClearGrey();
+    const SDL_Rect first = {0, 0, 1, 1}, last = {outW - 1, outH - 1, 1, 1};
+    SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);
+    SDL_RenderFillRect(renderer, &first);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 255, 255);
+    SDL_RenderFillRect(renderer, &last);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SDL_RenderSetScale(renderer, c.scale, c.scale), 0);
+        ASSERT_EQ(SDL_RenderSetViewport(renderer, &c.viewport), 0) << SDL_GetError();
+        std::vector<Uint32> buffer(size_t(c.bufW) * c.bufH, untouched);
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, buffer.data(), c.bufW * 4), 0)
+            << SDL_GetError();
+        int wrong = 0;
+        for (int y = 0; y < c.bufH; ++y)
+            for (int x = 0; x < c.bufW; ++x) {
+                const Sint64 ox = c.cornerX + x, oy = c.cornerY + y;
+                const bool inside = ox >= 0 && ox < outW && oy >= 0 && oy < outH;
+                const Uint32 want = !inside                              ? untouched
+                                    : ox == 0 && oy == 0                 ? red
+                                    : ox == outW - 1 && oy == outH - 1 ? blue
+                                                                         : grey;
+                const Uint32 got = buffer[size_t(y) * c.bufW + x];
+                if (got != want && wrong++ == 0)
+                    ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << got << ", want " << want;
+            }
+        EXPECT_EQ(wrong, 0);
+        SDL_RenderSetScale(renderer, 1.0f, 1.0f);
+        SDL_RenderSetViewport(renderer, nullptr);
+    }
 }
 
 }  // namespace
