@@ -1,5 +1,6 @@
 // Textures without the rectangle extensions: Mesa is told to hide them before
 // any GL context exists, so the back end falls back to power-of-two 2D textures.
+// Another GL driver ignores Mesa's override; the tests are skipped there.
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@ protected:
     {
         ASSERT_TRUE(hideRectangles);
         Open();
+        if (SDL_GL_ExtensionSupported("GL_ARB_texture_rectangle") ||
+            SDL_GL_ExtensionSupported("GL_EXT_texture_rectangle"))
+            GTEST_SKIP() << "the GL driver (" << Proc<const GLubyte*(APIENTRY*)(GLenum)>("glGetString")(GL_RENDERER)
+                         << ") still reports rectangle textures: MESA_EXTENSION_OVERRIDE did not take";
         ASSERT_FALSE(Data()->hasTextureRectangle);
     }
 };
