@@ -39,6 +39,25 @@ int PixelFormatBytesPerPixel(Uint32 format);
 // YV12 or IYUV: a Y plane followed by two half-size chroma planes.
 bool PixelFormatIsPlanarYUV(Uint32 format);
 
+// The one layout of YV12 and IYUV that locks, uploads, the software image and
+// the GL planes share: a chroma plane holds one sample per 2x2 block of
+// pixels, an odd last column or row included, so n pixels (or bytes of a Y
+// row) have ChromaSize(n) chroma samples (or bytes of a chroma row).
+inline int ChromaSize(int n)
+{
+    return n - n / 2;
+}
+// The chroma samples of a rectangle of pixels: from the halves of its corner,
+// ChromaSize of its size.
+SDL_Rect ChromaRect(const SDL_Rect& rect);
+// Where the two chroma planes of a buffer for h rows of Y, pitch bytes apart,
+// begin, in bytes from the buffer's start: right after the Y plane and back to
+// back, V first for YV12, U first for IYUV, each ChromaSize(h) rows of
+// ChromaSize(pitch) bytes.
+void PlanarChromaOffsets(Uint32 format, int pitch, int h, size_t* uOffset, size_t* vOffset);
+// Bytes of such a buffer.
+size_t PlanarYUVSize(int pitch, int h);
+
 // The part of rect (null: the whole texture) inside the texture; false when
 // nothing of it is.
 bool ClipToTexture(const SDL_Texture* texture, const SDL_Rect* rect, SDL_Rect* clipped);

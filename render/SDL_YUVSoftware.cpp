@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "render/SDL_Texture.h"
+
 namespace {
 
 bool IsPlanar(Uint32 format)
@@ -36,19 +38,16 @@ Uint32 ToARGB(int y, int u, int v)
     return 0xFF000000u | ((Uint32)r << 16) | ((Uint32)g << 8) | b;
 }
 
-// The Y, U and V samples of one pixel; chroma the image lacks (a 1-pixel
-// wide planar image, the odd last pixel of a packed row) reads as neutral.
+// The Y, U and V samples of one pixel; chroma the image lacks (the odd last
+// pixel of a packed row) reads as neutral.
 void Sample(const SoftwareYUVSurface* s, int x, int y, int* Y, int* U, int* V)
 {
     *U = *V = 128;
     if (IsPlanar(s->format)) {
         *Y = s->planes[0][(size_t)y * s->pitches[0] + x];
-        const int cw = s->w / 2, ch = s->h / 2;
-        if (cw > 0 && ch > 0) {
-            const int cx = SDL_min(x / 2, cw - 1), cy = SDL_min(y / 2, ch - 1);
-            *U = s->planes[1][(size_t)cy * s->pitches[1] + cx];
-            *V = s->planes[2][(size_t)cy * s->pitches[2] + cx];
-        }
+        const size_t chroma = (size_t)(y / 2) * s->pitches[1] + x / 2;
+        *U = s->planes[1][chroma];
+        *V = s->planes[2][chroma];
         return;
     }
     const Uint8* row = s->planes[0] + (size_t)y * s->pitches[0];
@@ -94,18 +93,16 @@ SoftwareYUVSurface* CreateSoftwareYUVSurface(Uint32 format, int w, int h)
     s->h = h;
     size_t size;
     if (IsPlanar(format)) {
-        const size_t ySize = (size_t)w * h, cSize = (size_t)(w / 2) * (h / 2);
-        size = ySize + 2 * cSize;
-        s->pixels = static_cast<Uint8*>(SDL_calloc(1, size ? size : 1));
+        size = PlanarYUVSize(w, h);
+        s->pixels = static_cast<Uint8*>(SDL_calloc(1, size));
         if (s->pixels) {
-            // The second plane in memory is V for YV12, U for IYUV.
-            Uint8* second = s->pixels + ySize;
-            Uint8* third = second + cSize;
+            size_t u, v;
+            PlanarChromaOffsets(format, w, h, &u, &v);
             s->planes[0] = s->pixels;
-            s->planes[1] = format == SDL_PIXELFORMAT_YV12 ? third : second;
-            s->planes[2] = format == SDL_PIXELFORMAT_YV12 ? second : third;
+            s->planes[1] = s->pixels + u;
+            s->planes[2] = s->pixels + v;
             s->pitches[0] = w;
-            s->pitches[1] = s->pitches[2] = w / 2;
+            s->pitches[1] = s->pitches[2] = ChromaSize(w);
         }
     } else {
         size = (size_t)w * 2 * h;
@@ -151,11 +148,10 @@ int WriteSoftwareYUVSurface(SoftwareYUVSurface* s, const SDL_Rect* rect, const v
                  s->pitches[0], src, pitch, rect->w * 2, rect->h);
         return 0;
     }
-    const Uint8* second = src + (size_t)rect->h * pitch;
-    const Uint8* third = second + ((size_t)rect->h * pitch) / 4;
-    const Uint8* u = s->format == SDL_PIXELFORMAT_YV12 ? third : second;
-    const Uint8* v = s->format == SDL_PIXELFORMAT_YV12 ? second : third;
-    return WriteSoftwareYUVSurfacePlanar(s, rect, src, pitch, u, pitch / 2, v, pitch / 2);
+    size_t u, v;
+    PlanarChromaOffsets(s->format, pitch, rect->h, &u, &v);
+    return WriteSoftwareYUVSurfacePlanar(s, rect, src, pitch, src + u, ChromaSize(pitch), src + v,
+                                         ChromaSize(pitch));
 }
 
 int WriteSoftwareYUVSurfacePlanar(SoftwareYUVSurface* s, const SDL_Rect* rect,
@@ -165,9 +161,10 @@ int WriteSoftwareYUVSurfacePlanar(SoftwareYUVSurface* s, const SDL_Rect* rect,
     if (!IsPlanar(s->format)) return SDL_SetError("Unsupported YUV format");
     CopyRows(s->planes[0] + (size_t)rect->y * s->pitches[0] + rect->x, s->pitches[0], yPlane,
              yPitch, rect->w, rect->h);
-    const size_t offset = (size_t)(rect->y / 2) * s->pitches[1] + rect->x / 2;
-    CopyRows(s->planes[1] + offset, s->pitches[1], uPlane, uPitch, rect->w / 2, rect->h / 2);
-    CopyRows(s->planes[2] + offset, s->pitches[2], vPlane, vPitch, rect->w / 2, rect->h / 2);
+    const SDL_Rect chroma = ChromaRect(*rect);
+    const size_t offset = (size_t)chroma.y * s->pitches[1] + chroma.x;
+    CopyRows(s->planes[1] + offset, s->pitches[1], uPlane, uPitch, chroma.w, chroma.h);
+    CopyRows(s->planes[2] + offset, s->pitches[2], vPlane, vPitch, chroma.w, chroma.h);
     return 0;
 }
 

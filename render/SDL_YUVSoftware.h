@@ -8,7 +8,7 @@ struct SoftwareYUVSurface {
     int w, h;        // image size in pixels
     Uint8* pixels;   // the whole image in the format's layout
     Uint8* planes[3];  // planar: Y, U, V (into pixels); packed: planes[0] only
-    int pitches[3];    // planar: w, w / 2, w / 2; packed: 2w
+    int pitches[3];    // planar: w, and ChromaSize(w) for both chroma planes; packed: 2w
 };
 
 // A zeroed image of that size and layout, or null ("Unsupported YUV format",
@@ -21,7 +21,8 @@ void DestroySoftwareYUVSurface(SoftwareYUVSurface* surface);
 int LockSoftwareYUVSurface(SoftwareYUVSurface* surface, const SDL_Rect* rect, void** pixels,
                            int* pitch);
 // Stores pixels of the rectangle given in the image's own layout (planar: the
-// rectangle's Y rows, then its two half-size chroma planes at half the pitch).
+// rectangle's Y rows, then its two chroma planes, as PlanarChromaOffsets lays
+// them out).
 // The rectangle must lie inside the image.
 int WriteSoftwareYUVSurface(SoftwareYUVSurface* surface, const SDL_Rect* rect,
                             const void* pixels, int pitch);

@@ -38,6 +38,25 @@ bool PixelFormatIsPlanarYUV(Uint32 format)
     return format == SDL_PIXELFORMAT_YV12 || format == SDL_PIXELFORMAT_IYUV;
 }
 
+SDL_Rect ChromaRect(const SDL_Rect& rect)
+{
+    return SDL_Rect{rect.x / 2, rect.y / 2, ChromaSize(rect.w), ChromaSize(rect.h)};
+}
+
+void PlanarChromaOffsets(Uint32 format, int pitch, int h, size_t* uOffset, size_t* vOffset)
+{
+    const size_t second = (size_t)h * pitch;
+    const size_t third = second + (size_t)ChromaSize(h) * ChromaSize(pitch);
+    const bool yv12 = format == SDL_PIXELFORMAT_YV12;
+    *uOffset = yv12 ? third : second;
+    *vOffset = yv12 ? second : third;
+}
+
+size_t PlanarYUVSize(int pitch, int h)
+{
+    return (size_t)pitch * h + 2 * (size_t)ChromaSize(pitch) * ChromaSize(h);
+}
+
 bool ClipToTexture(const SDL_Texture* texture, const SDL_Rect* rect, SDL_Rect* clipped)
 {
     const SDL_Rect whole = {0, 0, texture->w, texture->h};
@@ -316,14 +335,12 @@ int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pi
     if (cut && PixelFormatIsPlanarYUV(texture->format)) {
         // The chroma planes follow the caller's whole rectangle; cut each plane.
         const Uint8* y = static_cast<const Uint8*>(pixels);
-        const Uint8* second = y + (size_t)rect->h * pitch;
-        const Uint8* third = second + ((size_t)rect->h * pitch) / 4;
-        const bool yv12 = texture->format == SDL_PIXELFORMAT_YV12;
-        const int cPitch = pitch / 2;
+        size_t u, v;
+        PlanarChromaOffsets(texture->format, pitch, rect->h, &u, &v);
+        const int cPitch = ChromaSize(pitch);
         const size_t cOffset = (size_t)(dy / 2) * cPitch + dx / 2;
         return UpdateTexturePlanes(texture, &area, y + (size_t)dy * pitch + dx, pitch,
-                                   (yv12 ? third : second) + cOffset, cPitch,
-                                   (yv12 ? second : third) + cOffset, cPitch);
+                                   y + u + cOffset, cPitch, y + v + cOffset, cPitch);
     }
     pixels = static_cast<const Uint8*>(pixels) + (size_t)dy * pitch +
              (size_t)dx * PixelFormatBytesPerPixel(texture->format);

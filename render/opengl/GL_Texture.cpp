@@ -66,8 +66,8 @@ int GL_CreateTexture(SDL_Renderer* renderer, SDL_Texture* texture)
 
     if (texture->access == SDL_TEXTUREACCESS_STREAMING) {
         data->pitch = texture->w * PixelFormatBytesPerPixel(texture->format);
-        size_t size = (size_t)data->pitch * texture->h;
-        if (yuv) size += (2 * (size_t)data->pitch * texture->h) / 4;
+        const size_t size = yuv ? PlanarYUVSize(data->pitch, texture->h)
+                                : (size_t)data->pitch * texture->h;
         data->pixels = SDL_calloc(1, size);
         if (!data->pixels) {
             SDL_free(data);
@@ -126,8 +126,8 @@ int GL_CreateTexture(SDL_Renderer* renderer, SDL_Texture* texture)
         for (GLuint plane : {data->uTexture, data->vTexture}) {
             renderdata->glBindTexture(data->target, plane);
             SetFilter(renderdata, data->target, filter, true);
-            renderdata->glTexImage2D(data->target, 0, internalFormat, glWidth / 2, glHeight / 2,
-                                     0, format, type, nullptr);
+            renderdata->glTexImage2D(data->target, 0, internalFormat, ChromaSize(glWidth),
+                                     ChromaSize(glHeight), 0, format, type, nullptr);
         }
         renderdata->glDisable(data->target);
     }
@@ -143,13 +143,12 @@ int GL_UpdateTexture(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
 
     renderdata->glEnable(data->target);
     if (data->yuv) {
-        // The chroma planes follow the Y rows: V first for YV12, U first for IYUV.
+        // The chroma planes follow the Y rows.
         const Uint8* y = static_cast<const Uint8*>(pixels);
-        const Uint8* second = y + (size_t)rect->h * pitch;
-        const Uint8* third = second + ((size_t)rect->h * pitch) / 4;
-        const bool yv12 = texture->format == SDL_PIXELFORMAT_YV12;
-        GL_UploadPlanes(renderdata, data, rect, y, pitch, yv12 ? third : second, pitch / 2,
-                        yv12 ? second : third, pitch / 2);
+        size_t u, v;
+        PlanarChromaOffsets(texture->format, pitch, rect->h, &u, &v);
+        GL_UploadPlanes(renderdata, data, rect, y, pitch, y + u, ChromaSize(pitch), y + v,
+                        ChromaSize(pitch));
     } else {
         renderdata->glBindTexture(data->target, data->texture);
         renderdata->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

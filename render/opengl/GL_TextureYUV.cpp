@@ -13,14 +13,15 @@ void GL_UploadPlanes(GL_RenderData* renderdata, GL_TextureData* data, const SDL_
     renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, yRowLength);
     renderdata->glTexSubImage2D(data->target, 0, rect->x, rect->y, rect->w, rect->h,
                                 data->format, data->formatType, yPlane);
+    const SDL_Rect chroma = ChromaRect(*rect);
     renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, uRowLength);
     renderdata->glBindTexture(data->target, data->uTexture);
-    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                rect->h / 2, data->format, data->formatType, uPlane);
+    renderdata->glTexSubImage2D(data->target, 0, chroma.x, chroma.y, chroma.w, chroma.h,
+                                data->format, data->formatType, uPlane);
     renderdata->glPixelStorei(GL_UNPACK_ROW_LENGTH, vRowLength);
     renderdata->glBindTexture(data->target, data->vTexture);
-    renderdata->glTexSubImage2D(data->target, 0, rect->x / 2, rect->y / 2, rect->w / 2,
-                                rect->h / 2, data->format, data->formatType, vPlane);
+    renderdata->glTexSubImage2D(data->target, 0, chroma.x, chroma.y, chroma.w, chroma.h,
+                                data->format, data->formatType, vPlane);
 }
 
 int GL_UpdateTextureYUV(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* rect,

@@ -27,12 +27,18 @@ SDL_Color Expected(YUV c)
 
 const YUV kColours[] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {126, 128, 128}, {200, 100, 160}};
 
+// Chroma samples for n pixels: one per two, an odd last pixel included.
+int Half(int n)
+{
+    return (n + 1) / 2;
+}
+
 // A planar image of one colour in the texture's layout: Y rows, then two
 // half-size planes (V first for YV12).
 std::vector<Uint8> Planar(Uint32 format, int w, int h, YUV c)
 {
-    std::vector<Uint8> image(size_t(w) * h + 2 * size_t(w / 2) * (h / 2));
-    const size_t ySize = size_t(w) * h, cSize = size_t(w / 2) * (h / 2);
+    const size_t ySize = size_t(w) * h, cSize = size_t(Half(w)) * Half(h);
+    std::vector<Uint8> image(ySize + 2 * cSize);
     std::fill(image.begin(), image.begin() + ySize, c.y);
     const bool yv12 = format == SDL_PIXELFORMAT_YV12;
     std::fill(image.begin() + ySize, image.begin() + ySize + cSize, yv12 ? c.v : c.u);
@@ -116,7 +122,7 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
     SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, "0");
     Open();
     ASSERT_EQ(renderer->info.num_texture_formats, 1u);
-    // Even and odd sizes: the chroma planes are the integer halves.
+    // Even and odd sizes: the chroma planes are the halves rounded up.
     const struct {
         int w, h;
     } sizes[] = {{16, 16}, {5, 3}, {1, 1}};
@@ -132,8 +138,6 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
             EXPECT_EQ(SDL_LockTexture(t, &part, &pixels, &pitch), -1);
             EXPECT_STREQ(SDL_GetError(), "YV12 and IYUV textures only support full surface locks");
         }
-        // An image one pixel wide or high has no chroma: it shows neutral.
-        const bool chroma = s.w > 1 && s.h > 1;
         for (const YUV& c : kColours) {
             ASSERT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0) << SDL_GetError();
             EXPECT_EQ(pixels, static_cast<void*>(t->yuv->pixels));
@@ -141,8 +145,7 @@ TEST_F(StreamTest, SoftwareYV12LocksWholeAndShowsItsColours)
             const std::vector<Uint8> image = Planar(SDL_PIXELFORMAT_YV12, s.w, s.h, c);
             SDL_memcpy(pixels, image.data(), image.size());
             SDL_UnlockTexture(t);
-            const YUV shown = chroma ? c : YUV{c.y, 128, 128};
-            EXPECT_TRUE(Near(Shown(t, 16, 16), Expected(shown), 3)) << int(c.y) << " " << int(c.u) << " " << int(c.v);
+            EXPECT_TRUE(Near(Shown(t, 16, 16), Expected(c), 3)) << int(c.y) << " " << int(c.u) << " " << int(c.v);
         }
         SDL_DestroyTexture(t);
     }
@@ -352,6 +355,101 @@ TEST_F(ListedYUVTest, PlanesDrawThroughAYUVProgram)
         ASSERT_EQ(SDL_UpdateTexture(t, &past, big.data(), 24), 0) << SDL_GetError();
         EXPECT_TRUE(Near(Shown(t, 16, 16), Expected(kColours[0]), 3));
         SDL_DestroyTexture(t);
+    }
+}
+
+// A planar picture whose pixels all differ: Y by pixel, U and V by chroma
+// sample, so that any two layouts that disagree show different pictures.
+struct PlanarPicture {
+    int w, h;
+    std::vector<Uint8> y, u, v;  // rows of w, and of Half(w) samples
+
+    PlanarPicture(int width, int height) : w(width), h(height)
+    {
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) y.push_back(Uint8(60 + 15 * i + 10 * j));
+        for (int j = 0; j < Half(h); ++j)
+            for (int i = 0; i < Half(w); ++i) {
+                u.push_back(Uint8(60 + 45 * i + 30 * j));
+                v.push_back(Uint8(200 - 40 * i - 25 * j));
+            }
+    }
+
+    YUV At(int x, int row) const
+    {
+        const size_t c = size_t(row / 2) * Half(w) + x / 2;
+        return {y[size_t(row) * w + x], u[c], v[c]};
+    }
+
+    // The whole image in one buffer: Y, then V and U for YV12, U and V for IYUV.
+    std::vector<Uint8> Packed(Uint32 format) const
+    {
+        const bool yv12 = format == SDL_PIXELFORMAT_YV12;
+        std::vector<Uint8> image = y;
+        image.insert(image.end(), (yv12 ? v : u).begin(), (yv12 ? v : u).end());
+        image.insert(image.end(), (yv12 ? u : v).begin(), (yv12 ? u : v).end());
+        return image;
+    }
+};
+
+TEST_F(StreamTest, OddSizedPlanarImagesLookTheSameOnBothPaths)
+{
+    const SDL_Point sizes[] = {{6, 3}, {5, 4}, {7, 5}, {3, 1}, {1, 1}};
+    const char* uploads[] = {"lock", "one buffer", "three planes"};
+    const std::string vertex = ShaderSource("YV12.vert"), fragment = ShaderSource("YV12.frag");
+    for (bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "GL planes" : "software image");
+        SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, listed ? "1" : "0");
+        Open();
+        ASSERT_EQ(renderer->info.num_texture_formats, listed ? 3u : 1u);
+        GL_ShaderProgram program = {0, 0, 0, vertex.c_str(), fragment.c_str()};
+        if (listed) {
+            ASSERT_EQ(SDL_GL_CompileShader(renderer, &program), 1);
+            SDL_GL_SetShader(renderer, &program);
+        }
+        for (Uint32 format : {SDL_PIXELFORMAT_YV12, SDL_PIXELFORMAT_IYUV})
+            for (const SDL_Point& size : sizes)
+                for (const char* upload : uploads) {
+                    SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(format) << " " << size.x << "x"
+                                                    << size.y << " by " << upload);
+                    const PlanarPicture picture(size.x, size.y);
+                    const std::vector<Uint8> image = picture.Packed(format);
+                    SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+                    ASSERT_NE(t, nullptr) << SDL_GetError();
+                    ASSERT_EQ(t->yuv != nullptr, !listed);
+                    if (upload == uploads[0]) {
+                        void* pixels;
+                        int pitch;
+                        ASSERT_EQ(SDL_LockTexture(t, nullptr, &pixels, &pitch), 0) << SDL_GetError();
+                        ASSERT_EQ(pitch, size.x);
+                        SDL_memcpy(pixels, image.data(), image.size());
+                        SDL_UnlockTexture(t);
+                    } else if (upload == uploads[1]) {
+                        ASSERT_EQ(SDL_UpdateTexture(t, nullptr, image.data(), size.x), 0) << SDL_GetError();
+                    } else {
+                        ASSERT_EQ(SDL_UpdateYUVTexture(t, nullptr, picture.y.data(), size.x, picture.u.data(),
+                                                       Half(size.x), picture.v.data(), Half(size.x)),
+                                  0)
+                            << SDL_GetError();
+                    }
+                    ClearGrey();
+                    const SDL_Rect whole = {0, 0, size.x, size.y};
+                    ASSERT_EQ(SDL_RenderCopy(renderer, t, nullptr, &whole), 0) << SDL_GetError();
+                    std::vector<Uint32> shown(size_t(size.x) * size.y);
+                    ASSERT_EQ(SDL_RenderReadPixels(renderer, &whole, SDL_PIXELFORMAT_ARGB8888, shown.data(), size.x * 4),
+                              0);
+                    for (int j = 0; j < size.y; ++j)
+                        for (int i = 0; i < size.x; ++i) {
+                            const Uint32 argb = shown[size_t(j) * size.x + i];
+                            const SDL_Color got = {Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), 255};
+                            EXPECT_TRUE(Near(got, Expected(picture.At(i, j)), 3)) << "at " << i << ", " << j;
+                        }
+                    SDL_DestroyTexture(t);
+                }
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        renderer = nullptr;
+        window = nullptr;
     }
 }
 
