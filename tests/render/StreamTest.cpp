@@ -392,16 +392,37 @@ struct PlanarPicture {
     }
 };
 
+// The extension lookup of a GL without rectangle textures.
+SDL_bool WithoutRectangles(const char* extension)
+{
+    if (SDL_strcmp(extension, "GL_ARB_texture_rectangle") == 0 ||
+        SDL_strcmp(extension, "GL_EXT_texture_rectangle") == 0)
+        return SDL_FALSE;
+    return SDL_GL_ExtensionSupported(extension);
+}
+
 TEST_F(StreamTest, OddSizedPlanarImagesLookTheSameOnBothPaths)
 {
+    const struct {
+        const char* name;
+        bool listed;      // GL planes drawn by the YV12 program, else the software image
+        bool rectangles;  // GL planes on rectangle textures, else on power-of-two ones
+    } paths[] = {
+        {"software image", false, true},
+        {"GL rectangle planes", true, true},
+        {"GL power-of-two planes", true, false},
+    };
     const SDL_Point sizes[] = {{6, 3}, {5, 4}, {7, 5}, {3, 1}, {1, 1}};
     const char* uploads[] = {"lock", "one buffer", "three planes"};
     const std::string vertex = ShaderSource("YV12.vert"), fragment = ShaderSource("YV12.frag");
-    for (bool listed : {false, true}) {
-        SCOPED_TRACE(listed ? "GL planes" : "software image");
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.name);
+        const bool listed = path.listed;
         SDL_SetHint(SDL_HINT_RENDER_OPENGL_SHADERS, listed ? "1" : "0");
+        GL_ExtensionSupported = path.rectangles ? SDL_GL_ExtensionSupported : WithoutRectangles;
         Open();
         ASSERT_EQ(renderer->info.num_texture_formats, listed ? 3u : 1u);
+        ASSERT_EQ(Data()->hasTextureRectangle, path.rectangles);
         GL_ShaderProgram program = {0, 0, 0, vertex.c_str(), fragment.c_str()};
         if (listed) {
             ASSERT_EQ(SDL_GL_CompileShader(renderer, &program), 1);
