@@ -1,23 +1,17 @@
 #include "game/CEntityRegistry.h"
 
-#include <cstring>
-
-#include "game/CopyText.h"
 #include "game/EntityType.h"
 
 int32_t CEntityRegistry::FindOrLoad(const char* name) {
     if (!name) return -1;
-    // Compared as stored, so a kind cut to the field still finds its entry.
-    char kind[sizeof EntityType::name];
-    CopyText(kind, name);
+    // Whole names: two kinds that share a long beginning are two kinds.
     for (size_t i = 0; i < entries.size(); ++i)
-        if (!entries[i]->playing && std::strcmp(entries[i]->name, kind) == 0)
-            return static_cast<int32_t>(i);
+        if (!entries[i]->playing && entries[i]->name == name) return static_cast<int32_t>(i);
 
     EntityType* entry = new EntityType();
     entry->engine = engine;
     entry->LoadConfig(name, 0);
-    CopyText(entry->name, name);
+    entry->name = name;
     entries.push_back(entry);
     return static_cast<int32_t>(entries.size()) - 1;
 }

@@ -10,7 +10,7 @@ class EntityType;
 class CEntityRegistry {
 public:
     // The index of an idle entry of that kind, else of a new entry configured
-    // from the kind's "config.ini"; a kind longer than the name field is cut.
+    // from the kind's "config.ini"; kinds are told apart by their whole names.
     // An absent name gives -1.
     int32_t FindOrLoad(const char* name);
     // The entry at index, or null when no entry has it.

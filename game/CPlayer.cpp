@@ -96,8 +96,10 @@ void CPlayer::Update(float cameraX, float cameraY, InputState* input) {
     UpdateBullets();
     UpdateFrozen();
 
+    // Read once: the contact's script may move the body (a portal), and the
+    // hunt's distance below is measured from here.
+    const b2Vec2 p = body ? body->GetPosition() : b2Vec2(0.0f, 0.0f);
     if (body) {
-        const b2Vec2 p = body->GetPosition();
         screenX = TruncInt32(20.0f * p.x - halfWidth - cameraX);
         screenY = TruncInt32(20.0f * p.y - halfHeight - cameraY);
         // The sprite never moves onto a non-positive screen coordinate.
@@ -140,7 +142,7 @@ void CPlayer::Update(float cameraX, float cameraY, InputState* input) {
 
     CEntity* target = g_levelManager ? g_levelManager->huntTarget : nullptr;
     if (target && target->body && body && !nearTarget) {
-        const b2Vec2 d = target->body->GetPosition() - body->GetPosition();
+        const b2Vec2 d = target->body->GetPosition() - p;
         if (std::sqrt(d.x * d.x + d.y * d.y) <= 20.0f) nearTarget = true;
     }
 
@@ -179,7 +181,6 @@ bool CPlayer::HandleEntityContact(ContactInfo* info, const char* other, char (&k
         if (entity && ScriptInt(entity, "following") == 0) {
             if (entity->script) entity->script->SetInt("following", 1);
             ++shieldCount;
-            shield = entity;
             CopyText(shieldName, other);
         }
         return false;
@@ -232,7 +233,7 @@ void CPlayer::Rumble(float strength, uint32_t ms) {
 void CPlayer::LoseShield() {
     if (shieldCount > 0) --shieldCount;
     // The shield taken last, if it is still in the list.
-    shield = FindEnemy(shieldName);
+    CEntity* shield = FindEnemy(shieldName);
     if (shield && shield->script) {
         const int32_t effect = shield->script->GetInt("p_index");
         if (effect != -1 && g_levelManager && g_levelManager->registry) {

@@ -7,7 +7,6 @@
 #include "game/CGameObject.h"
 
 class CAnimation;
-class CEntity;
 struct ContactInfo;
 struct InputState;
 namespace FMOD {
@@ -71,8 +70,9 @@ public:
     // current and starts it.
     void SetEndAnimation(CAnimation* end);
 
-    CEntity* shield = nullptr;       // the shield taken last; looked up again by shieldName
-    char shieldName[24] = {};        // its body's name, since list records move
+    // The shield taken last, by its body's name: list records move and leave
+    // the list, so it is looked up again whenever it is needed.
+    char shieldName[24] = {};
     int32_t shieldCount = 0;
     float halfWidth = 0;             // integer halves of the size, as floats
     float halfHeight = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/CGameObject.h"
 
@@ -7,7 +8,7 @@
 // shown at a place in the level while playing.
 class EntityType : public CGameObject {
 public:
-    char name[24] = {};     // the effect kind, its folder in the entity package
+    std::string name;       // the effect kind, its folder in the entity package; whole, so long kinds stay apart
     bool playing = false;   // being shown
     int32_t x = -1;         // where it plays, whole metres; -1 until played
     int32_t y = -1;

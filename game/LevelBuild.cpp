@@ -171,8 +171,9 @@ bool CLevelManager::BuildLevel(const char* name, bool full) {
                 ++objectNumber;
                 object.kind = KindOfProperty(xml->getAttributeValueSafe("Property"));
                 std::snprintf(object.name, sizeof object.name, "Object%d", objectNumber);
+                // Clamped before the anchor is taken off, so no count overflows.
                 object.cornerLimit =
-                    static_cast<size_t>(std::clamp(IntAttribute(xml, "Vertex") - 1, 0, kMaxPoints));
+                    static_cast<size_t>(std::clamp(IntAttribute(xml, "Vertex"), 1, kMaxPoints + 1) - 1);
                 if (xml->isEmptyElement()) CloseObject(object);
             } else if (std::strcmp(node, "vertex") == 0) {
                 if (!object.open) continue;  // a vertex outside any object

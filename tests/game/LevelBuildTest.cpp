@@ -237,6 +237,8 @@ TEST_F(LevelBuildTest, DescriptionCountsAreNotTrusted) {
         {"more vertices than announced",
          "<Object Vertex=\"3\">" + five + "</Object>", 0, 1, -1},
         {"no Vertex attribute", "<Object>" + five + "</Object>", 0, 1, -1},
+        {"a vertex count below any number", "<Object Vertex=\"-3e9\">" + five + "</Object>", 0, 1, -1},
+        {"a vertex count above any number", "<Object Vertex=\"3e9\">" + five + "</Object>", 0, 1, 4},
         {"vertices outside any object", five + "<Object Vertex=\"5\">" + five + "</Object>" + five, 0, 1, 4},
         {"too few corners for a loop", "<Object Vertex=\"3\">" + Vertex(1, 1) + Vertex(1, 1) + Vertex(2, 2) + "</Object>", 0, 1, -1},
         {"corners closer than the slop are merged",

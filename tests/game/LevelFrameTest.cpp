@@ -9,7 +9,9 @@
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/CTimer.h"
+#include "game/CEntity.h"
 #include "game/CLevelManager.h"
+#include "game/CLuaScript.h"
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
 #include "platform/Seams.h"
@@ -195,6 +197,59 @@ TEST_F(FrameTest, PausePage) {
         EXPECT_EQ(level->player->shootTimer.paused, c.paused);
         EXPECT_FALSE(engine->input->up || engine->input->down);
         level->done = false;
+    }
+}
+
+// Time on the pause page does not count for the entities' timers nor for a
+// freeze, whichever way the game resumes.
+TEST_F(FrameTest, PauseHoldsTheEntitiesTimersAndTheFreeze) {
+    Config rock;
+    rock.physicType = 1;
+    Entries entities = PlayerKinds();
+    for (auto& entry : Kind("rock", rock)) entities.push_back(entry);
+    OpenPackage(g_entityPackage, "entity.pkg", entities);
+    // The rock starts its one-second timer in its first frame and notes its end.
+    const std::string chunk =
+        "coord_x = 20 coord_y = 20 enemy = 'rock' direction = 'RIGHT' status = 'IDLE' over = 0\n"
+        "function OnIdle() if not started then StartTimer(1000) started = true "
+        "elseif TimerOver() then over = 1 end end";
+    const std::pair<const char*, SDL_Keycode> resumes[] = {{"back", SDLK_ESCAPE}, {"confirm on resume", SDLK_RETURN}};
+    for (const auto& [what, key] : resumes) {
+        SCOPED_TRACE(what);
+        Load(LevelXml(5120, 2880, "<Player x=\"2000\" y=\"1400\"/>"), 0,
+             {{"level0/enemy/Enemies.txt", "1"}, {"level0/enemy/Enemy1.txt", chunk}});
+        ASSERT_EQ(level->enemies.size(), 1u);
+        CEntity& entity = level->enemies[0];
+        CPlayer* player = level->player;
+        level->Update();
+        player->Freeze(ContactInfo::Of(player->body));
+        const auto over = [&entity] { return entity.script->GetInt("over") == 1; };
+        clock.advance(500);
+        PushKey(SDLK_ESCAPE);
+        level->Update();
+        ASSERT_TRUE(level->paused);
+        EXPECT_TRUE(entity.timer->paused);
+        EXPECT_TRUE(player->hitTimer.paused);
+
+        clock.advance(10000);  // a long look at the pause page
+        level->Update();
+        PushKey(key);
+        level->Update();
+        ASSERT_FALSE(level->paused);
+        EXPECT_FALSE(entity.timer->paused);
+        EXPECT_FALSE(player->hitTimer.paused);
+
+        // 500 ms of play so far: neither the timer nor the freeze is over.
+        level->Update();
+        EXPECT_FALSE(over());
+        EXPECT_TRUE(player->frozen);
+        clock.advance(600);
+        level->Update();
+        EXPECT_TRUE(over());
+        EXPECT_TRUE(player->frozen);
+        clock.advance(2000);
+        level->Update();
+        EXPECT_FALSE(player->frozen);
     }
 }
 

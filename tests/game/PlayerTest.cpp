@@ -206,6 +206,34 @@ TEST_F(PlayerTest, TakingAShieldMarksItAsFollowing) {
     delete[] status;
 }
 
+// The shield is known by its body's name only: once it has died and left
+// the list, the entity moved into its place is not taken for it.
+TEST_F(PlayerTest, AShieldThatLeftTheListIsNotUsedAgain) {
+    Load(LevelXml(5000, 5000, "<Player x=\"200\" y=\"300\"/>"), 0,
+         {{"level0/enemy/Enemies.txt", "2"},
+          {"level0/enemy/Enemy1.txt", Chunk("shield", "IDLE", "p_index = -1")},
+          {"level0/enemy/Enemy2.txt", "coord_x = 60 coord_y = 15 enemy = 'rock' direction = 'RIGHT' status = 'IDLE'"}});
+    level->Update();
+    ASSERT_EQ(player()->shieldCount, 1);
+    player()->shieldCount = 2;  // one more held, as from an earlier shield
+    player()->LoseShield();
+    // Its death strip ends and the rock moves into its place in the list.
+    for (int i = 0; i < 60 && level->FindEnemy("Enemy1"); ++i) {
+        clock.advance(16);
+        level->Update();
+        for (int layer = 0; layer < 3; ++layer) level->DrawEnemyLayer(layer);
+    }
+    ASSERT_EQ(level->FindEnemy("Enemy1"), nullptr);
+    ASSERT_EQ(level->enemies.size(), 1u);
+
+    player()->LoseShield();
+    EXPECT_EQ(player()->shieldCount, 0);
+    EXPECT_EQ(player()->state, CPlayer::kAwake);
+    char* status = level->enemies[0].script->GetString("status");
+    EXPECT_STREQ(status, "IDLE");
+    delete[] status;
+}
+
 TEST_F(PlayerTest, OpenDoorLeadsToItsLevelAndLeavesTheList) {
     LoadWith("", Chunk("door", "RAGE", "levelIndex = 7"));
     level->Update();
@@ -267,6 +295,41 @@ TEST_F(PlayerTest, NearTargetFromTwentyMetresAndForGood) {
     player()->body->SetTransform(b2Vec2(200, 200), 0);
     player()->Update(level->cameraX, level->cameraY, engine->input);
     EXPECT_TRUE(player()->nearTarget);
+}
+
+// A deadly entity whose touch carries the player elsewhere (a portal in its
+// OnCollision): the distance to the hunt target is measured from where the
+// update found the player, and from the new place only in the next update.
+TEST_F(PlayerTest, NearTargetIsMeasuredWhereTheUpdateFoundThePlayer) {
+    struct Case {
+        const char* what;
+        float targetX, portalX;  // metres; the player starts at x 10
+        bool nearFirst;
+    };
+    const Case cases[] = {
+        {"carried near the target", 70, 65, false},
+        {"carried away from it", 25, 200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string portal = "coord_x = " + std::to_string(c.portalX) +
+                                   " coord_y = 15 enemy = 'rock' direction = 'RIGHT' status = 'IDLE'";
+        Load(LevelXml(5000, 5000,
+                      "<Waypoints Count=\"2\"/><point x=\"" + std::to_string(c.targetX) +
+                          "\" y=\"15\"/><point x=\"300\" y=\"15\"/><Player x=\"200\" y=\"300\"/>"),
+             0,
+             {{"level0/enemy/Enemies.txt", "2"},
+              {"level0/enemy/Enemy1.txt",
+               Chunk("crab", "IDLE", "function OnCollision(o) if o == 'Player' then Portal('Player', 'Enemy2') end end")},
+              {"level0/enemy/Enemy2.txt", portal}});
+        ASSERT_NE(level->huntTarget, nullptr);
+        level->Update();
+        ASSERT_FLOAT_EQ(player()->body->GetPosition().x, c.portalX);  // carried off
+        ASSERT_EQ(player()->state, CPlayer::kDying);                 // and the crab's touch goes on
+        EXPECT_EQ(player()->nearTarget, c.nearFirst);
+        level->Update();
+        EXPECT_EQ(player()->nearTarget, true);
+    }
 }
 
 TEST_F(PlayerTest, SpriteStaysAtItsLastPositiveScreenPosition) {

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <climits>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "game/CEntity.h"
 #include "game/CLevelManager.h"
 #include "game/CLuaScript.h"
+#include "game/CPlayer.h"
 #include "game/ContactInfo.h"
 
 namespace enttest {
@@ -282,6 +284,45 @@ TEST_F(Level, CollisionArguments) {
     EXPECT_EQ(Global(list[0], "log"), "C(Enemy2)");
     EXPECT_EQ(Global(list[1], "log"), "C(Enemy1)");
     EXPECT_EQ(Global(list[2], "log"), "C(Object)");
+}
+
+// The player's body stands in the level for the test; it goes with the
+// world's bodies at the end.
+class RageDistance : public Level {
+protected:
+    void TearDown() override {
+        level->player->body = nullptr;
+        Level::TearDown();
+    }
+};
+
+TEST_F(RageDistance, OnRageGetsTheDistanceToThePlayerAsAFloat) {
+    struct Case {
+        const char* what;
+        float dx, dy;     // the player's offset from the entity, metres
+        double distance;  // what OnRage receives
+    };
+    const Case cases[] = {
+        {"on the entity", 0, 0, 0},
+        {"three across, four down", 3, 4, 5},
+        {"up and to the left", -6, -8, 10},
+        {"a diagonal, rounded to a float", 1, 1, static_cast<float>(std::sqrt(2.0))},
+        {"far away", 3000, 4000, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load({Chunk("fish", 10, 10, "RIGHT", "RAGE", "function OnRage(d) dist = d kind = math.type(d) end")});
+        level->player->body = AddBody("Player", 10 + c.dx, 10 + c.dy);
+        level->UpdateEnemies();
+        CEntity& e = level->enemies[0];
+        EXPECT_EQ(e.script->GetNumber("dist"), c.distance);
+        EXPECT_EQ(Global(e, "kind"), "float");
+        // The next case starts from an empty level.
+        e.Destroy();
+        level->enemies.clear();
+        ContactInfo::DestroyBody(level->player->body);
+        level->player->body = nullptr;
+    }
 }
 
 TEST_F(Level, PlayerContactThenOwnUpdateInOneFrame) {

@@ -22,6 +22,7 @@
 namespace enttest {
 
 const char* const kLongKind = "a_rather_long_effect_kind_name";
+const char* const kOtherLongKind = "a_rather_long_effect_kind_other";
 
 namespace {
 
@@ -107,6 +108,7 @@ void Level::SetUp() {
     for (const char* kind : {"coin", "lantern", "door"}) AddKind(e, kind, 1, {"l_idle.png", "r_idle.png"});
     AddKind(e, "effect", 1, {"fx.png"});
     AddKind(e, kLongKind, 1, {"fx.png"});
+    AddKind(e, kOtherLongKind, 1, {"fx.png"});
     const std::string path = Folder() + "/entity.pkg";
     std::filesystem::remove(path);
     WriteZip(path, e);

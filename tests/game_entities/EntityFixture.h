@@ -27,9 +27,10 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 //   "nohit"   no hit strips (slots 4 and 5 "NULL");
 //   "wall"    static, for touching;
 //   "coin", "lantern", "door": idle strips only;
-//   "effect"  one strip, for the registry; and a kind whose folder name is
-//   longer than the name fields.
+//   "effect"  one strip, for the registry; and two kinds whose folder names
+//   are longer than the name fields and share their first 25 characters.
 extern const char* const kLongKind;
+extern const char* const kOtherLongKind;
 
 // A chunk that sets the five globals and logs every event into the global
 // log: "C(<name>)", "D", "I", "H", "R"; extra is appended as it is.

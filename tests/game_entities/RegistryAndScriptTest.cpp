@@ -29,22 +29,31 @@ TEST_F(Level, RegistryHandsOutIdleEntriesAndKeepsIndexes) {
     EXPECT_EQ(r.Entry(1)->screenX, -1);
     EXPECT_FALSE(r.Entry(1)->playing);
 
-    // A kind longer than the field is cut, and still finds its own entry.
+    // Long kinds that share a beginning are told apart by their whole names:
+    // each finds its own entry and plays its own strip.
     const int32_t longOne = r.FindOrLoad(kLongKind);
+    const int32_t otherOne = r.FindOrLoad(kOtherLongKind);
     EXPECT_EQ(longOne, 2);
-    EXPECT_EQ(std::strlen(r.Entry(2)->name), 23u);
-    EXPECT_NE(r.Entry(2)->animations[0], nullptr);
+    EXPECT_EQ(otherOne, 3);
+    EXPECT_EQ(r.Entry(2)->name, kLongKind);
+    EXPECT_EQ(r.Entry(3)->name, kOtherLongKind);
+    ASSERT_NE(r.Entry(2)->animations[0], nullptr);
+    ASSERT_NE(r.Entry(3)->animations[0], nullptr);
+    EXPECT_EQ(r.Entry(3)->animations[0]->texture,
+              engine->FindCached((std::string(kOtherLongKind) + "/fx.png").c_str(), ResourceEntry::kTexture)->texture);
+    EXPECT_NE(r.Entry(2)->animations[0]->texture, r.Entry(3)->animations[0]->texture);
     EXPECT_EQ(r.FindOrLoad(kLongKind), longOne);
+    EXPECT_EQ(r.FindOrLoad(kOtherLongKind), otherOne);
 
     EXPECT_EQ(r.FindOrLoad(nullptr), -1);
     EXPECT_EQ(r.Entry(-1), nullptr);
-    EXPECT_EQ(r.Entry(3), nullptr);
+    EXPECT_EQ(r.Entry(4), nullptr);
 
     // A death's rebuild keeps the entries and their flags; a full release
     // empties the registry, and indexes start again from 0.
     Load({Chunk("fish", 10, 10, "RIGHT", "IDLE")});
     level->Release(0);
-    EXPECT_EQ(r.entries.size(), 3u);
+    EXPECT_EQ(r.entries.size(), 4u);
     EXPECT_TRUE(r.Entry(0)->playing);
     EXPECT_TRUE(level->enemies.empty());
     level->Release(1);

@@ -73,6 +73,55 @@ TEST_F(DemoTest, TheOpenDoorLeadsToItsLevelAfterItsAnimation) {
     EXPECT_NE(level->huntTarget, nullptr);  // level 2 is the chase
 }
 
+// A shield held at the door is spent on the leaf touched first, which
+// vanishes; swimming on, the second leaf takes the player to level 2 without
+// a death.
+TEST_F(DemoTest, AShieldSpentAtTheDoorLeavesItsSecondLeafToGoOn) {
+    Play(1);
+    int doors = 0;
+    CEntity* shield = nullptr;
+    for (CEntity& entity : level->enemies) {
+        doors += BeginsWith(entity.type, "door");
+        if (BeginsWith(entity.type, "shield")) shield = &entity;
+    }
+    ASSERT_EQ(doors, 2);
+    ASSERT_NE(shield, nullptr);
+    const b2Vec2 at = shield->body->GetPosition();
+    Teleport(at.x, at.y);
+    for (int i = 0; i < 30 && player->shieldCount == 0; ++i) Frames(1);
+    ASSERT_EQ(player->shieldCount, 1);
+
+    // The guard is gone: both leaves open.
+    level->FindEnemy("Enemy3")->life = 0;
+    const auto open = [this] {
+        int n = 0;
+        for (CEntity& entity : level->enemies) n += BeginsWith(entity.type, "door") && entity.IsStatus("RAGE");
+        return n;
+    };
+    for (int i = 0; i < 30 && open() < 2; ++i) Frames(1);
+    ASSERT_EQ(open(), 2);
+
+    // Left of the door, swimming right into it.
+    Teleport(110, 64);
+    ASSERT_EQ(player->shieldCount, 1);
+    engine->input->right = 1;
+    for (int i = 0; i < 600 && open() == 2; ++i) Frames(1);
+    ASSERT_EQ(open(), 1) << "one leaf is gone";
+    EXPECT_EQ(player->shieldCount, 0);
+    EXPECT_NE(player->state, CPlayer::kDying);
+    EXPECT_TRUE(player->door);
+
+    UntilDying(600);
+    ASSERT_EQ(player->state, CPlayer::kDying);
+    ASSERT_EQ(Slot(), 18);
+    engine->input->right = 0;
+    EndAnimation();
+    Frames(1);
+    EXPECT_EQ(level->levelNumber, 2);
+    EXPECT_EQ(level->deaths, 0);
+    EXPECT_EQ(player->state, CPlayer::kAwake);
+}
+
 TEST_F(DemoTest, TheHuntEndsWhenTheTargetIsEaten) {
     Play(2);
     ASSERT_NE(level->huntTarget, nullptr);
