@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,7 @@ Replace ReplaceByRename(const std::filesystem::path& target, const char* text) {
     if (target.empty()) return Replace::kNoScratch;
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return Replace::kNoScratch;
     if (exists && (!S_ISREG(old.st_mode) || old.st_nlink != 1)) return Replace::kNoScratch;
 
     // A scratch file left by an earlier run is made afresh; a folder of that name stays.

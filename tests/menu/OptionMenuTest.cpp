@@ -256,6 +256,8 @@ struct stat StatOf(const std::string& path) {
 }
 
 TEST_F(SettingsFile, TheFileKeepsItsLinksModeAndOwner) {
+    // Root gives the file to someone else; anyone else keeps it.
+    static const uid_t other = geteuid() == 0 ? kNobody : geteuid();
     const struct {
         const char* what;
         std::function<void()> make;
@@ -267,9 +269,9 @@ TEST_F(SettingsFile, TheFileKeepsItsLinksModeAndOwner) {
          [] {
              WriteFile("Config.xml", "old");
              chmod("Config.xml", 0604);
-             ASSERT_EQ(chown("Config.xml", kNobody, kNobody), 0);
+             ASSERT_EQ(chown("Config.xml", other, static_cast<gid_t>(-1)), 0);
          },
-         "Config.xml", 0604, kNobody},
+         "Config.xml", 0604, other},
         {"a link to a file in another folder",
          [] {
              std::filesystem::create_directory("real");
@@ -277,19 +279,19 @@ TEST_F(SettingsFile, TheFileKeepsItsLinksModeAndOwner) {
              chmod("real/settings.xml", 0640);
              std::filesystem::create_symlink("real/settings.xml", "Config.xml");
          },
-         "real/settings.xml", 0640, getuid()},
+         "real/settings.xml", 0640, geteuid()},
         {"a link to a file not there yet",
          [] {
              std::filesystem::create_directory("real");
              std::filesystem::create_symlink(std::filesystem::absolute("real/later.xml"), "Config.xml");
          },
-         "real/later.xml", 0, getuid()},
+         "real/later.xml", 0, geteuid()},
         {"a second name of one file",
          [] {
              WriteFile("shared.xml", "old");
              std::filesystem::create_hard_link("shared.xml", "Config.xml");
          },
-         "shared.xml", 0, getuid()},
+         "shared.xml", 0, geteuid()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
