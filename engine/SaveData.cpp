@@ -12,19 +12,19 @@ SaveData* g_saveData = nullptr;
 namespace {
 
 // Reads a decimal integer as "%d" does (leading white space, optional sign),
-// saturating at the 32-bit limits instead of overflowing.
+// saturating at the 32-bit limits instead of overflowing. Like "%d", a failed
+// read has still consumed the white space and a sign before the first
+// character that is not a digit.
 bool ScanInt(const char*& p, int32_t& out) {
-    const char* q = p;
-    while (std::isspace(static_cast<unsigned char>(*q))) ++q;
+    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
     bool negative = false;
-    if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return false;
     int64_t value = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*q)); ++q)
-        if (value <= INT32_MAX) value = value * 10 + (*q - '0');
+    for (; std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        if (value <= INT32_MAX) value = value * 10 + (*p - '0');
     if (negative) value = -value;
     out = static_cast<int32_t>(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
-    p = q;
     return true;
 }
 

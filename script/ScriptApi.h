@@ -15,7 +15,7 @@ namespace scriptapi {
 // Argument conversions by position (1 is the first; beyond the last reads as nil).
 // A number as a float: numbers and numeric texts, else 0; beyond float range ±inf.
 float Number(lua_State* L, int position);
-// A number cut toward zero to 32 bits, saturating; NaN gives 0.
+// A number cut toward zero to 32 bits from its double, saturating; NaN gives 0.
 int32_t Truncated(lua_State* L, int position);
 // A whole number (integer, whole float or text of one), else 0; the low 32 bits.
 int32_t Whole(lua_State* L, int position);

@@ -65,7 +65,9 @@ float Number(lua_State* L, int position) {
     return ToFloat(lua_tonumberx(L, position, nullptr));
 }
 
-int32_t Truncated(lua_State* L, int position) { return TruncInt32(Number(L, position)); }
+// Cut from the script's own number: through a float first, 0.99999999 would
+// round up to 1 and 16777217 down to 16777216.
+int32_t Truncated(lua_State* L, int position) { return TruncInt32(lua_tonumberx(L, position, nullptr)); }
 
 int32_t Whole(lua_State* L, int position) {
     const lua_Integer v = lua_tointegerx(L, position, nullptr);

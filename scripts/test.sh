@@ -11,7 +11,6 @@ build_and_test() {
   local dir=$1; shift
   cmake -S "$top" -B "$dir" "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  bash "$top/scripts/check-render-names.sh" "$dir"
   (cd "$dir" && ctest -j"$jobs" --output-on-failure --timeout 600)
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Fixtures.h"
@@ -229,6 +230,51 @@ TEST_F(Controllers, PluggingInAndOutFollowsTheOpenController) {
     EXPECT_EQ(engine->joystickId, secondId);  // kept after closing
     screen.HandleJoystick(&removed);
     EXPECT_FALSE(engine->joystickOpen);
+}
+
+// Hands every queued event to the screen as its updates do, one poll each;
+// gives the types of the events polled.
+std::vector<Uint32> Drain(CGameManager& screen) {
+    std::vector<Uint32> polled;
+    for (int i = 0; i < 1000; ++i) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) <= 0) return polled;
+        screen.engine->event = SDL_Event{};
+        screen.PollInput();
+        if (screen.engine->event.type) polled.push_back(screen.engine->event.type);
+    }
+    ADD_FAILURE() << "the queue does not drain";
+    return polled;
+}
+
+bool Polled(const std::vector<Uint32>& polled, Uint32 type) {
+    return std::find(polled.begin(), polled.end(), type) != polled.end();
+}
+
+TEST_F(Controllers, OnceTheOpenOneIsUnpluggedNoPlugInIsNoticed) {
+    TestScreen screen(engine);
+    Drain(screen);
+    // Nothing open: a controller plugged in is not opened.
+    Attach();
+    std::vector<Uint32> polled = Drain(screen);
+    EXPECT_TRUE(Polled(polled, SDL_JOYDEVICEADDED));
+    EXPECT_FALSE(engine->joystickOpen);
+    EXPECT_TRUE(RumbleLog::calls.empty());
+
+    // One open and then unplugged: the next one plugged in is not opened either.
+    engine->OpenJoystick(attached.front());
+    ASSERT_TRUE(engine->joystickOpen);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(attached.front()), 0);
+    attached.erase(attached.begin());
+    polled = Drain(screen);
+    EXPECT_TRUE(Polled(polled, SDL_JOYDEVICEREMOVED));
+    EXPECT_FALSE(engine->joystickOpen);
+    RumbleLog::calls.clear();
+    Attach();
+    polled = Drain(screen);
+    EXPECT_TRUE(Polled(polled, SDL_JOYDEVICEADDED));
+    EXPECT_FALSE(engine->joystickOpen);
+    EXPECT_TRUE(RumbleLog::calls.empty());
 }
 
 TEST_F(Controllers, RumbleThatCannotStartIsClosedAndBadIndicesOpenNothing) {

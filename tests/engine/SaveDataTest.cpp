@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,62 @@ TEST(SaveData, OddFilesDecodeAsTheFormatSays) {
         save.ReadFile(SaveFile(std::string("odd_") + c.what, c.text).c_str());
         EXPECT_EQ(save.unlockedCount, c.count);
         for (int i = 0; i < SaveData::kLevels; ++i) EXPECT_EQ(save.levelCoin[i], i < c.coinsSet ? 1 : 0) << i;
+    }
+}
+
+// The save file read with the C library's formatted input, as the format
+// is defined: "%d" for the count, then ",%d,%d" per level.
+SaveData ReadWithScanf(const std::string& path) {
+    SaveData save;
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) return save;
+    int count = 0;
+    int got = std::fscanf(file, "%d", &count);
+    save.unlockedCount = count ^ SaveData::kCountKey;
+    for (int i = 0; i < save.unlockedCount && i < SaveData::kLevels; ++i) {
+        int value = 0, coin = 0;
+        got = std::fscanf(file, ",%d,%d", &value, &coin);
+        save.levelCoin[i] = (coin ^ (i + SaveData::kCoinOffset)) > 0 ? 1 : 0;
+    }
+    (void)got;
+    std::fclose(file);
+    return save;
+}
+
+TEST(SaveData, NumbersThatFailAreConsumedAsTheFormattedInputConsumesThem) {
+    // A number that cannot be read has still used up the white space and a
+    // lone sign before it, so the pairs after it are read from there on.
+    const auto count = [](int32_t n) { return std::to_string(n ^ SaveData::kCountKey); };
+    const auto noCoin = [](int32_t level) { return std::to_string(level + SaveData::kCoinOffset); };
+    const std::string pairs12 = ",5," + noCoin(1) + ",5," + noCoin(2);
+    const struct {
+        std::string text;
+        std::vector<int32_t> firstCoins;  // empty: only compared with the C library
+    } rows[] = {
+        // Level 0's coin fails after a blank or a sign; levels 1 and 2 read on.
+        {count(3) + ",88, " + pairs12, {1, 0, 0}},
+        {count(3) + ",88,-" + pairs12, {1, 0, 0}},
+        // An unreadable count after its sign: the pairs start right after it.
+        {"-,5," + noCoin(0) + pairs12, {0, 0, 0}},
+        {count(3) + ",-,5," + noCoin(0) + ",5," + noCoin(1), {}},
+        {count(3) + ",+-5,7,--5,8,- 5,9", {}},
+        {count(3) + ", 5,\n\t" + noCoin(0) + ",+5,+" + noCoin(1) + pairs12, {}},
+        {count(3) + " ,5," + noCoin(0), {}},
+        {count(3) + ",5," + noCoin(0) + ",-", {}},
+        {"  \n" + count(2) + ",0x5,7,9", {}},
+        {count(2) + std::string(",5,\0,5,7", 8), {}},
+        {"+", {}},
+        {"", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const std::string path = SaveFile("scan.sav", row.text);
+        SaveData save;
+        save.ReadFile(path.c_str());
+        const SaveData expected = ReadWithScanf(path);
+        EXPECT_EQ(save.unlockedCount, expected.unlockedCount);
+        EXPECT_EQ(Coins(save), Coins(expected));
+        for (size_t i = 0; i < row.firstCoins.size(); ++i) EXPECT_EQ(save.levelCoin[i], row.firstCoins[i]) << i;
     }
 }
 

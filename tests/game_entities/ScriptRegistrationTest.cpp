@@ -123,6 +123,12 @@ TEST_F(Level, BodyOperationsAndFacingFromSigns) {
     EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, 0);
     EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, 2);
     EXPECT_TRUE(e.right && e.down);
+    // Cut from the script's own number: a float of it would round to -1.
+    Run(e, "ApplyVelocity(-0.99999999, 0.5)");
+    EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, 0);
+    EXPECT_FLOAT_EQ(body->GetLinearVelocity().y, 0);
+    EXPECT_TRUE(e.right && !e.left && e.down);
+    Run(e, "ApplyVelocity(-0.5, 2.7)");
 
     Run(e, "SetTrasform(12.5, 3)");
     EXPECT_FLOAT_EQ(body->GetPosition().x, 12.5f);

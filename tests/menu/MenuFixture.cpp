@@ -161,7 +161,10 @@ bool OpenBuiltPackages() {
 }
 
 void ResetSaveData(int unlocked) {
-    if (!g_saveData) g_saveData = new SaveData();
+    // The tests' own record until the screen set-up makes the game's, which
+    // is reset in place from then on.
+    static SaveData record;
+    if (!g_saveData) g_saveData = &record;
     *g_saveData = SaveData();
     g_saveData->engine = Engine();
     g_saveData->unlockedCount = unlocked;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -238,11 +244,120 @@ TEST_F(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
     EXPECT_EQ(read.soundVolume, 70);
 }
 
-TEST_F(SettingsFile, AnUnwritableFolderWritesNothing) {
+const char kDefaultText[] =
+    "<?xml version=\"1.0\"?>\n<GameConfig Music=\"100\" Sound=\"100\" Fullscreen=\"0\">\n"
+    "</GameConfig>\n";
+const uid_t kNobody = 65534;
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+TEST_F(SettingsFile, TheFileKeepsItsLinksModeAndOwner) {
+    // Root gives the file to someone else; anyone else keeps it.
+    static const uid_t other = geteuid() == 0 ? kNobody : geteuid();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* written;  // the file that must hold the new settings
+        mode_t mode;          // its mode afterwards; 0: not looked at
+        uid_t owner;
+    } cases[] = {
+        {"a plain file of its own mode and owner",
+         [] {
+             WriteFile("Config.xml", "old");
+             chmod("Config.xml", 0604);
+             ASSERT_EQ(chown("Config.xml", other, static_cast<gid_t>(-1)), 0);
+         },
+         "Config.xml", 0604, other},
+        {"a link to a file in another folder",
+         [] {
+             std::filesystem::create_directory("real");
+             WriteFile("real/settings.xml", "old");
+             chmod("real/settings.xml", 0640);
+             std::filesystem::create_symlink("real/settings.xml", "Config.xml");
+         },
+         "real/settings.xml", 0640, geteuid()},
+        {"a link to a file not there yet",
+         [] {
+             std::filesystem::create_directory("real");
+             std::filesystem::create_symlink(std::filesystem::absolute("real/later.xml"), "Config.xml");
+         },
+         "real/later.xml", 0, geteuid()},
+        {"a second name of one file",
+         [] {
+             WriteFile("shared.xml", "old");
+             std::filesystem::create_hard_link("shared.xml", "Config.xml");
+         },
+         "shared.xml", 0, geteuid()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir folder;
+        c.make();
+        const bool link = std::filesystem::is_symlink("Config.xml");
+        options->SaveConfig();
+        EXPECT_EQ(std::filesystem::is_symlink("Config.xml"), link);
+        EXPECT_EQ(ReadFile(c.written), kDefaultText);
+        EXPECT_TRUE(std::filesystem::equivalent("Config.xml", c.written));
+        const struct stat st = StatOf(c.written);
+        if (c.mode) {
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+        }
+        EXPECT_EQ(st.st_uid, c.owner);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
+            EXPECT_NE(entry.path().extension(), ".new") << entry.path();
+    }
+}
+
+// Makes this thread reach files as an unprivileged user for the object's
+// life, when the tests run as root (who may write into any folder).
+class UnprivilegedFiles {
+public:
+    UnprivilegedFiles() {
+        if (geteuid() != 0) return;
+        setfsuid(kNobody);
+        switched = true;
+    }
+    ~UnprivilegedFiles() {
+        if (switched) setfsuid(0);
+    }
+    // Whether files are now reached as someone without root's rights.
+    bool Unprivileged() const { return geteuid() != 0 || static_cast<uid_t>(setfsuid(-1)) == kNobody; }
+
+private:
+    bool switched = false;
+};
+
+TEST_F(SettingsFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
+    WriteFile("Config.xml", "old");
+    chmod("Config.xml", 0666);
+    chmod(".", 0555);
+    {
+        UnprivilegedFiles user;
+        if (!user.Unprivileged()) {
+            chmod(".", 0700);
+            GTEST_SKIP() << "this thread cannot give up root's rights over files";
+        }
+        // The folder takes no new file from this writer: no scratch file either.
+        const int probe = open("probe", O_WRONLY | O_CREAT, 0666);
+        EXPECT_EQ(probe, -1);
+        EXPECT_EQ(errno, EACCES);
+        if (probe >= 0) close(probe);
+        options->SaveConfig();
+    }
+    chmod(".", 0700);
+    EXPECT_EQ(ReadFile("Config.xml"), kDefaultText);
+}
+
+TEST_F(SettingsFile, ALeftoverScratchFolderLeavesTheSaveToTheDirectWrite) {
     WriteFile("Config.xml", "old");
     std::filesystem::create_directory("Config.xml.new");
     options->SaveConfig();
-    EXPECT_EQ(ReadFile("Config.xml"), "old");
+    EXPECT_EQ(ReadFile("Config.xml"), kDefaultText);
+    EXPECT_TRUE(std::filesystem::is_directory("Config.xml.new"));
 }
 
 }  // namespace

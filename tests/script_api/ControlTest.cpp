@@ -58,6 +58,17 @@ TEST_F(ControlTest, TimerOverAgainstTheClock) {
         EXPECT_EQ(Eval(0, "TimerOver()"), step.over) << clock.now();
     }
 
+    // The interval is cut from the script's own number.
+    const struct {
+        const char* call;
+        uint32_t interval;
+    } intervals[] = {{"StartTimer(16777217)", 16777217}, {"StartTimer(999.99999999)", 999},
+                     {"StartTimer(0/0)", 0}, {"StartTimer(1e12)", INT32_MAX}};
+    for (const auto& row : intervals) {
+        Run(0, row.call);
+        EXPECT_EQ(level->enemies[0].timer->interval, row.interval) << row.call;
+    }
+
     // -1 is the largest interval, which never passes.
     Run(0, "StartTimer(-1)");
     clock.advance(100000000);
@@ -269,6 +280,7 @@ TEST_F(ControlTest, EffectAnimationsPlayWhereTheScriptSays) {
     } rows[] = {
         {"PlayEntityAnimation(bolt, 3.7, -2.2)", bolt, true, 3, -2},
         {"PlayEntityAnimation(bolt, 1e20, -1e20)", bolt, true, INT32_MAX, INT32_MIN},
+        {"PlayEntityAnimation(bolt, 16777217, -0.99999999)", bolt, true, 16777217, 0},
         // The kind has no strip in its first slot.
         {"PlayEntityAnimation(food, 3, 4)", food, false, -1, -1},
     };
@@ -299,6 +311,9 @@ TEST_F(ControlTest, LightAndLantern) {
         {"SetLight(0.7) SetPlayerLight(220.9)", 0, 220},
         {"SetLight(1) SetPlayerLight(-3.5)", 1, -3},
         {"SetLight('2') SetPlayerLight(1e12)", 2, INT32_MAX},
+        // Cut from the script's own number, not from a float of it.
+        {"SetLight(0.99999999) SetPlayerLight(16777217)", 0, 16777217},
+        {"SetLight(2) SetLight(-0.99999999) SetPlayerLight(-16777217.5)", 0, -16777217},
         {"SetLight(0/0) SetPlayerLight(-1e12)", 0, INT32_MIN},
     };
     for (const auto& row : rows) {

@@ -133,3 +133,45 @@ TEST(EngineStart, NoAudioDeviceStillStarts) {
     EXPECT_FALSE(platform::audiotest::DeviceOpen(engine->fmodSystem));
     EXPECT_NE(engine->effectsGroup, nullptr);
 }
+
+TEST(EngineStart, TheFirstOfTwoControllersPresentAtStartStaysOpen) {
+    g_settings = GameSettings();
+    // Two controllers plugged in before the engine starts: their device-added
+    // events wait in the queue, in device order, as SDL queues them at its start.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const int first = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 11, 0);
+    const int second = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 11, 0);
+    ASSERT_GE(first, 0) << SDL_GetError();
+    ASSERT_GE(second, 0) << SDL_GetError();
+    const SDL_JoystickID firstId = SDL_JoystickGetDeviceInstanceID(first);
+
+    auto* engine = MakeEngine();
+    ASSERT_TRUE(engine->joystickOpen);
+    EXPECT_EQ(engine->joystickId, firstId);
+    // The second one's event is still queued, to be dropped by the logo's fade-in.
+    SDL_PumpEvents();
+    SDL_Event added[4];
+    ASSERT_EQ(SDL_PeepEvents(added, 4, SDL_PEEKEVENT, SDL_JOYDEVICEADDED, SDL_JOYDEVICEADDED), 1);
+    EXPECT_EQ(added[0].jdevice.which, second);
+
+    {
+        testsupport::FakeClock clock;  // the fade's sleeps pass at once
+        SDL_Texture* logo = SDL_CreateTexture(engine->renderer, SDL_PIXELFORMAT_ABGR8888,
+                                              SDL_TEXTUREACCESS_STATIC, 4, 4);
+        ASSERT_NE(logo, nullptr) << SDL_GetError();
+        engine->FadeIn(logo, 1.2f);
+        SDL_DestroyTexture(logo);
+    }
+    SDL_PumpEvents();
+    EXPECT_EQ(SDL_PeepEvents(added, 4, SDL_PEEKEVENT, SDL_JOYDEVICEADDED, SDL_JOYDEVICEADDED), 0);
+    EXPECT_TRUE(engine->joystickOpen);
+    EXPECT_EQ(engine->joystickId, firstId);
+
+    engine->CloseJoystick();
+    SDL_JoystickDetachVirtual(second);
+    SDL_JoystickDetachVirtual(first);
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
