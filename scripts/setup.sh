@@ -8,7 +8,7 @@ packages=(
   libirrlicht-dev libvorbis-dev libogg-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev
-  xvfb xdotool x11-apps imagemagick libx11-dev
+  xvfb xdotool x11-apps libx11-dev
   clang libclang-rt-14-dev
 )
 missing=()

@@ -1,10 +1,11 @@
 // The demonstration played headless from start-up, on the built packages
-// and the fake clock: the first world map's first node starts level 0, and
-// each demonstration level in turn is finished by swimming its recorded route
-// (shooting the guard where there is one), to the closing picture and back to
-// the world map. Each key event is taken by a frame
-// of its own, as the game takes at most one per update; the keys played are
-// kept in <build>/e2e-shots/demo-input.txt.
+// and the fake clock, in five stretches of one level each: the level's node
+// on its world map starts it, it is finished by swimming its recorded route
+// (shooting the guard where there is one), the demonstration goes on to the
+// next level (or, after the last, to the closing picture) and comes back to
+// the world map. Each key event is taken by a frame of its own, as the game
+// takes at most one per update; the keys played are kept in
+// <build>/e2e-shots/demo-input-<stretch>.txt.
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
 
@@ -56,15 +57,17 @@ const Route kLevelOne = {1,
                          "door", "crab"};
 // Level 2: after the food along its waypoints, then straight at it.
 const Route kLevelTwo = {2, {{36, 18}, {50, 12}, {66, 20}, {82, 14}, {100, 22}}, "hunt"};
-// Level 6: through the gap in the ice, east over the frozen ledge, down past
-// the rock and under it, over the spikes to the igloo.
-const Route kLevelSix = {6, {{47, 20}, {47, 44}, {95, 44}, {96, 63}, {108, 63}, {116, 62}}, "igloo"};
+// Level 6: below the drifting snowflake (whose touch holds the piranha as
+// long as it touches) and above the frozen ledge to the gap in the ice,
+// through it, east over the frozen ledge, down past the rock and under it,
+// over the spikes to the igloo.
+const Route kLevelSix = {6, {{14, 25}, {47, 25}, {47, 44}, {95, 44}, {96, 63}, {108, 63}, {116, 62}}, "igloo"};
 // Level 12: over the first rock, down the gap past the jelly, over the second
 // rock and under the spikes that hang from the floor, to the shell.
 const Route kLevelTwelve = {12, {{30, 8}, {50, 8}, {63, 20}, {63, 44}, {86, 44}, {97, 45}, {97, 54}, {110, 58}},
                             "shell"};
 
-class DemoPlayThrough : public ::testing::Test {
+class DemoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(testsupport::MediaDir() + "/level.pkg"))
@@ -73,7 +76,9 @@ protected:
         loop = StartUp(false);
         std::srand(1);          // the loading pictures and the rain, the same every run
         fs::create_directories(fs::path(QV_BUILD_DIR) / "e2e-shots");
-        input.open(fs::path(QV_BUILD_DIR) / "e2e-shots" / "demo-input.txt");
+        // The stretches run side by side: a file of keys for each.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        input.open(fs::path(QV_BUILD_DIR) / "e2e-shots" / ("demo-input-" + test.substr(test.rfind('/') + 1) + ".txt"));
         RunUntilIdle();
     }
     void TearDown() override { delete loop; }
@@ -192,40 +197,68 @@ protected:
     uint32_t lastFrameMs = 0;
 };
 
-TEST_F(DemoPlayThrough, TheDemoLevelsArePlayedInTheirOrder) {
+// One stretch of the demonstration: the level entered from its world map's
+// node, played to the next level's load (or, after the last, to the closing
+// picture) and back to the world map. The five stretches together are the
+// whole demonstration order; each is a process of its own, so they run side
+// by side.
+struct Stretch {
+    const Route* route;
+    int next;   // the level the demonstration goes on to; -1 after the last
+};
+const Stretch kStretches[] = {
+    {&kLevelZero, 1}, {&kLevelOne, 2}, {&kLevelTwo, 6}, {&kLevelSix, 12}, {&kLevelTwelve, -1}};
+
+class DemoPlayThrough : public DemoPlay, public ::testing::WithParamInterface<Stretch> {};
+
+TEST_P(DemoPlayThrough, IsPlayedFromItsNodeToTheNextLevelAndBackToTheMap) {
+    const Stretch stretch = GetParam();
+    const int number = stretch.route->level;
+    const int mapPage = 2 + number / 6;   // world maps of six levels each, from page 2
     CMenuManager* menu = g_screenSwitch.menu;
     ASSERT_EQ(loop->current, menu);
     g_playerSkin = 1;       // the skin that swims at a steady speed
     Tap(SDLK_RETURN);       // the first signboard: world 1's map
     ASSERT_EQ(menu->page, 2);
-    Key(SDLK_RETURN, true); // node 0: level 0
+    for (int p = 2; p < mapPage; ++p) Tap(SDLK_DOWN);   // on to the level's world
+    ASSERT_EQ(menu->page, mapPage);
+    for (int n = 0; n < number % 6; ++n) Tap(SDLK_RIGHT);   // along the map to its node
+    ASSERT_EQ(menu->GetChosenLevel(), number);
+    Key(SDLK_RETURN, true);
     RunUntilIdle();
     ASSERT_EQ(loop->current, g_levelManager);
     Key(SDLK_RETURN, false);
     RunUntilIdle();
-    ASSERT_EQ(g_levelManager->levelNumber, 0);
+    ASSERT_EQ(g_levelManager->levelNumber, number);
 
-    Finish(kLevelZero);
+    Finish(*stretch.route);
     if (HasFatalFailure()) return;
-    std::printf("level 0 finished at frame %d, %d deaths\n", frame, g_levelManager->deaths);
-    EXPECT_EQ(loop->current, g_levelManager);
-    EXPECT_EQ(g_levelManager->levelNumber, 1) << "the demonstration order";
-    EXPECT_NE(g_levelManager->player->body, nullptr);
-
-    for (const Route* route : {&kLevelOne, &kLevelTwo, &kLevelSix, &kLevelTwelve}) {
-        ASSERT_EQ(g_levelManager->levelNumber, route->level) << "the demonstration order";
-        Finish(*route);
-        if (HasFatalFailure()) return;
-        std::printf("level %d finished at frame %d, %d deaths\n", route->level, frame, g_levelManager->deaths);
+    std::printf("level %d finished at frame %d, %d deaths\n", number, frame, g_levelManager->deaths);
+    if (stretch.next >= 0) {
+        // The next level of the order is built and played at once...
+        ASSERT_EQ(loop->current, g_levelManager);
+        EXPECT_EQ(g_levelManager->levelNumber, stretch.next) << "the demonstration order";
+        EXPECT_NE(g_levelManager->player->body, nullptr);
+        // ...and its pause page's second entry leads back to the world map.
+        Tap(SDLK_ESCAPE);
+        ASSERT_TRUE(g_levelManager->paused);
+        Tap(SDLK_DOWN);
+        Tap(SDLK_RETURN);
+    } else {
+        // The last level's end holds the closing picture for five seconds,
+        // then the world map the demonstration was started from comes back.
+        EXPECT_GE(lastFrameMs, 5000u) << "the closing picture";
     }
-    // The last level's end holds the closing picture for five seconds, then
-    // the world map the demonstration was started from comes back.
-    EXPECT_GE(lastFrameMs, 5000u) << "the closing picture";
     EXPECT_EQ(loop->current, menu);
-    EXPECT_EQ(menu->page, 2);
+    EXPECT_EQ(menu->page, mapPage);
     RunUntilIdle();
     Frame();
     EXPECT_EQ(loop->current, menu) << "the menu stays after the demonstration";
 }
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPlayThrough, ::testing::ValuesIn(kStretches),
+                         [](const ::testing::TestParamInfo<Stretch>& info) {
+                             return "Level" + std::to_string(info.param.route->level);
+                         });
 
 }  // namespace

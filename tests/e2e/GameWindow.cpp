@@ -1,15 +1,16 @@
 #include "GameWindow.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/LoadPNG.h"
+#include "support/FixtureFiles.h"
 
 namespace {
 
@@ -27,9 +28,51 @@ std::string Capture(const std::string& command) {
 
 void FreeSurface(SDL_Surface* s) { SDL_FreeSurface(s); }
 
-// The pixel at (x, y) of a surface as 8-bit RGB.
+// A window that went away is no reason to end the test process: a read of it
+// then just gives no picture.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+// The lowest bit of a channel mask.
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// The window's contents as the X server holds them, as RGBA32.
+Surface GrabWindow(Display* display, Window window) {
+    Surface none(nullptr, FreeSurface);
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(display, window, &attributes)) return none;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (!image) return none;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, image->width, image->height, 32, SDL_PIXELFORMAT_RGBA32);
+    const int rs = ShiftOf(image->red_mask), gs = ShiftOf(image->green_mask), bs = ShiftOf(image->blue_mask);
+    for (int y = 0; out && y < image->height; ++y) {
+        uint8_t* row = static_cast<uint8_t*>(out->pixels) + y * out->pitch;
+        for (int x = 0; x < image->width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            row[4 * x] = static_cast<uint8_t>((p & image->red_mask) >> rs);
+            row[4 * x + 1] = static_cast<uint8_t>((p & image->green_mask) >> gs);
+            row[4 * x + 2] = static_cast<uint8_t>((p & image->blue_mask) >> bs);
+            row[4 * x + 3] = 255;
+        }
+    }
+    XDestroyImage(image);
+    return Surface(out, FreeSurface);
+}
+
+// The pixel at (x, y) of a surface as 8-bit RGBA.
 void PixelAt(SDL_Surface* s, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) {
+        const uint8_t* p = row + 4 * x;
+        *r = p[0], *g = p[1], *b = p[2], *a = p[3];
+        return;
+    }
     const int bpp = s->format->BytesPerPixel;
     uint32_t value = 0;
     for (int i = 0; i < bpp; ++i) value |= static_cast<uint32_t>(row[x * bpp + i]) << (8 * i);
@@ -38,15 +81,27 @@ void PixelAt(SDL_Surface* s, int x, int y, uint8_t* r, uint8_t* g, uint8_t* b, u
 
 }  // namespace
 
+Surface AsRgba(SDL_Surface* picture) {
+    SDL_Surface* converted = picture ? SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    return Surface(converted, FreeSurface);
+}
+
+GameWindow::~GameWindow() {
+    if (display_) XCloseDisplay(display_);
+}
+
 bool GameWindow::Find(const char* title, int boundMs) {
-    for (int waited = 0; waited <= boundMs; waited += 50) {
+    XSetErrorHandler(IgnoreXError);
+    if (!display_) display_ = XOpenDisplay(nullptr);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    do {
         std::string out = Capture(std::string("xdotool search --name '^") + title + "$' 2>/dev/null");
         if (!out.empty()) {
             id_ = out.substr(0, out.find('\n'));
-            return true;
+            return display_ != nullptr;
         }
         usleep(50000);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
@@ -54,21 +109,34 @@ void GameWindow::Focus() { Capture("xdotool windowfocus --sync " + id_ + " 2>&1"
 
 void GameWindow::Tap(const char* key) { Capture(std::string("xdotool key --delay 120 ") + key); }
 
-void GameWindow::Hold(const char* key, int ms) {
-    Capture(std::string("xdotool keydown ") + key);
-    usleep(static_cast<useconds_t>(ms) * 1000);
-    Capture(std::string("xdotool keyup ") + key);
+void GameWindow::Press(const char* key) { Capture(std::string("xdotool keydown ") + key); }
+
+void GameWindow::Release(const char* key) { Capture(std::string("xdotool keyup ") + key); }
+
+Surface GameWindow::Grab() { return GrabWindow(display_, std::strtoul(id_.c_str(), nullptr, 10)); }
+
+Surface GameWindow::Shot(const std::string& folder, const std::string& name) {
+    Surface picture = Grab();
+    Save(picture.get(), folder, name);
+    return picture;
 }
 
-GameWindow::Surface GameWindow::Shot(const std::string& folder, const std::string& name) {
-    const std::string path = folder + "/" + name + ".png";
-    Capture("import -window " + id_ + " " + path + " 2>&1");
-    SDL_Surface* picture = nullptr;
-    if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-        picture = LoadPNG(file);
-        SDL_RWclose(file);
+void GameWindow::Save(SDL_Surface* picture, const std::string& folder, const std::string& name) {
+    Surface rgba = AsRgba(picture);
+    if (!rgba) return;
+    std::vector<uint8_t> bytes(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4,
+                    bytes.begin() + static_cast<long>(y) * rgba->w * 4);
+    const std::string png = testsupport::EncodeRgbaPng(rgba->w, rgba->h, bytes);
+    if (FILE* file = std::fopen((folder + "/" + name + ".png").c_str(), "wb")) {
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
     }
-    return Surface(picture, FreeSurface);
+}
+
+std::unique_ptr<WindowWatch> GameWindow::Watch(std::function<std::string(SDL_Surface*)> sort) {
+    return std::make_unique<WindowWatch>(std::strtoul(id_.c_str(), nullptr, 10), std::move(sort));
 }
 
 bool GameWindow::RequestClose() {
@@ -88,11 +156,52 @@ bool GameWindow::RequestClose() {
     return sent != 0;
 }
 
-double Likeness(SDL_Surface* shot, SDL_Surface* picture, int x, int y, int tolerance) {
+WindowWatch::WindowWatch(Window window, std::function<std::string(SDL_Surface*)> sort)
+    : sort_(std::move(sort)), thread_([this, window] { Run(window); }) {}
+
+WindowWatch::~WindowWatch() { Stop(); }
+
+void WindowWatch::Run(Window window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    std::string last;
+    while (!stop_) {
+        Surface picture = GrabWindow(display, window);
+        if (!picture) continue;
+        std::string state = sort_(picture.get());
+        if (state == last) continue;
+        last = state;
+        std::lock_guard<std::mutex> lock(mutex_);
+        seen_.push_back({std::move(state), std::move(picture)});
+    }
+    XCloseDisplay(display);
+}
+
+bool WindowWatch::WaitFor(const std::string& state, int boundMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    do {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (const Seen& s : seen_)
+                if (s.state == state) return true;
+        }
+        usleep(10000);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+std::vector<WindowWatch::Seen> WindowWatch::Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::move(seen_);
+}
+
+double Likeness(SDL_Surface* shot, SDL_Surface* picture, int x, int y, int tolerance, int step) {
     if (!shot || !picture) return 0;
     long same = 0, total = 0;
-    for (int py = 0; py < picture->h; ++py) {
-        for (int px = 0; px < picture->w; ++px) {
+    for (int py = 0; py < picture->h; py += step) {
+        for (int px = 0; px < picture->w; px += step) {
             const int sx = x + px, sy = y + py;
             if (sx < 0 || sy < 0 || sx >= shot->w || sy >= shot->h) continue;
             uint8_t r1, g1, b1, a1, r2, g2, b2, a2;

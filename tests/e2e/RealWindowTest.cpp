@@ -1,13 +1,16 @@
 // The real game binary on its own X server, with SDL's x11 driver and real GL,
 // played with real key events from outside the process and checked through
-// pictures of its window against the pictures in the built packages. The
-// pictures stay in <build>/e2e-shots/.
+// pictures of its window against the pictures in the built packages. Every
+// wait is for what the window shows, up to a minute, so a slow or busy
+// machine only makes the test take longer. The pictures stay in
+// <build>/e2e-shots/.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +29,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Surface = GameWindow::Surface;
+// How long any one wait for the window lasts at most.
+constexpr int kBoundMs = 60000;
+
+// A deadline kBoundMs from now, and whether it has passed.
+struct Deadline {
+    std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
+    bool Passed() const { return std::chrono::steady_clock::now() >= end; }
+};
 
 // A picture of one of the built packages, decoded by the game's own decoder.
 Surface Picture(const char* package, const char* entry) {
@@ -38,7 +48,9 @@ Surface Picture(const char* package, const char* entry) {
         SDL_RWclose(rw);
         delete[] data;
     }
-    return Surface(picture, [](SDL_Surface* s) { SDL_FreeSurface(s); });
+    Surface rgba = AsRgba(picture);
+    SDL_FreeSurface(picture);
+    return rgba;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -67,6 +79,8 @@ protected:
 
     // What a picture of the window shows: the state whose pictures it is most
     // like (the least like of its pictures counts), or "nothing" below half.
+    // A step above 1 looks at every step-th pixel only: a quick first look,
+    // which a full one confirms before anything is concluded.
     struct State {
         std::string name;
         std::vector<Surface> pictures;
@@ -81,13 +95,13 @@ protected:
         }
         states.push_back(std::move(state));
     }
-    std::string Classify(SDL_Surface* shot) {
+    std::string Classify(SDL_Surface* shot, int step = 1) {
         std::string best = "nothing";
         double bestScore = 0.5;
         for (const State& state : states) {
             double score = 1;
             for (const Surface& p : state.pictures)
-                score = std::min(score, Likeness(shot, p.get(), 0, 0, state.tolerance));
+                score = std::min(score, Likeness(shot, p.get(), 0, 0, state.tolerance, step));
             if (score > bestScore) {
                 bestScore = score;
                 best = state.name;
@@ -95,15 +109,20 @@ protected:
         }
         return best;
     }
-    // Takes pictures until one shows the state; false when none does within the count.
-    bool ShotShows(const std::string& name, const std::string& state, int count) {
+    // Takes pictures until one shows the state, kept as <name>.png; false
+    // when none does within the bound.
+    bool ShotShows(const std::string& name, const std::string& state) {
         std::string seen;
-        for (int i = 0; i < count; ++i) {
-            Surface shot = window.Shot(shots.string(), name);
-            seen = shot ? Classify(shot.get()) : "no picture";
-            if (seen == state) return true;
+        Surface shot(nullptr, SDL_FreeSurface);
+        for (Deadline limit; !limit.Passed();) {
+            shot = window.Grab();
+            seen = !shot ? "no picture" : Classify(shot.get(), 4) == state ? Classify(shot.get()) : "";
+            if (seen == state) break;
         }
-        ADD_FAILURE() << name << ": the window shows " << seen << ", not " << state;
+        GameWindow::Save(shot.get(), shots.string(), name);
+        if (seen == state) return true;
+        ADD_FAILURE() << name << ": the window shows " << (seen.empty() ? Classify(shot.get()) : seen) << ", not "
+                      << state;
         return false;
     }
 
@@ -129,24 +148,24 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
 
     ASSERT_TRUE(game.Start(QV_GAME_BINARY, run.string(),
                            {"DISPLAY=" + server.display(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}));
-    ASSERT_TRUE(window.Find("Quorvane Game", 30000)) << game.Output();
+    ASSERT_TRUE(window.Find("Quorvane Game", kBoundMs)) << game.Output();
 
     // The logo fades in over the grey clear colour and out again before the
     // menu; the picture where it shows most is kept.
     std::vector<double> logoLikeness;
+    Surface mostLogo(nullptr, SDL_FreeSurface);
     bool menuSeen = false;
-    for (int i = 0; i < 400 && !menuSeen; ++i) {
-        Surface shot = window.Shot(shots.string(), "01-logo-fading");
+    for (Deadline limit; !limit.Passed() && !menuSeen;) {
+        Surface shot = window.Grab();
         if (!shot) continue;
-        const std::string state = Classify(shot.get());
-        menuSeen = state == "main menu";
+        menuSeen = Classify(shot.get(), 4) == "main menu" && Classify(shot.get()) == "main menu";
         if (menuSeen) break;
         const double likeness = Likeness(shot.get(), logo.get());
         if (logoLikeness.empty() || likeness > *std::max_element(logoLikeness.begin(), logoLikeness.end()))
-            fs::copy_file(shots / "01-logo-fading.png", shots / "01-logo.png", fs::copy_options::overwrite_existing);
+            mostLogo = std::move(shot);
         logoLikeness.push_back(likeness);
     }
-    fs::remove(shots / "01-logo-fading.png");
+    GameWindow::Save(mostLogo.get(), shots.string(), "01-logo");
     ASSERT_TRUE(menuSeen) << "no main menu";
     ASSERT_GE(logoLikeness.size(), 3u);
     const size_t peak = std::max_element(logoLikeness.begin(), logoLikeness.end()) - logoLikeness.begin();
@@ -160,23 +179,23 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
     // The first signboard opens the first world map.
     window.Focus();
     window.Tap("Return");
-    EXPECT_TRUE(ShotShows("03-world-map", "world map", 100));
+    EXPECT_TRUE(ShotShows("03-world-map", "world map"));
 
-    // Its first node starts level 0, behind one of its loading pictures.
+    // Its first node starts level 0, behind one of its loading pictures: it
+    // shows only while the level is built, so the window is watched from
+    // before the key on, on a thread of its own.
+    std::unique_ptr<WindowWatch> watch = window.Watch([this](SDL_Surface* shot) { return Classify(shot, 4); });
     window.Tap("Return");
-    bool loadingSeen = false;
-    std::string state;
-    for (int i = 0; i < 200 && state != "level"; ++i) {
-        Surface shot = window.Shot(shots.string(), "04-loading");
-        state = shot ? Classify(shot.get()) : "";
-        if (state == "loading" && !loadingSeen) {
+    const bool levelShown = watch->WaitFor("level", kBoundMs);
+    bool loadingSeen = false, levelSeen = false;
+    for (const WindowWatch::Seen& seen : watch->Stop()) {
+        if (seen.state == "loading" && !levelSeen && !loadingSeen && Classify(seen.picture.get()) == "loading") {
             loadingSeen = true;
-            fs::copy_file(shots / "04-loading.png", shots / "04-loading-picture.png",
-                          fs::copy_options::overwrite_existing);
+            GameWindow::Save(seen.picture.get(), shots.string(), "04-loading-picture");
         }
+        levelSeen = levelSeen || (seen.state == "level" && Classify(seen.picture.get()) == "level");
     }
-    fs::remove(shots / "04-loading.png");
-    ASSERT_EQ(state, "level") << "level 0 never shows";
+    ASSERT_TRUE(levelShown && levelSeen) << "level 0 never shows";
     EXPECT_TRUE(loadingSeen) << "no loading picture before the level";
     window.Shot(shots.string(), "05-level");
 
@@ -192,30 +211,37 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
         SDL_Point moving = FindPicture(shot, swim.get(), {0, 0, swim->h * 84 / 56, swim->h}, band, 2, &swimScore);
         return idleScore >= swimScore ? idle : moving;
     };
+    // The key is held until the sprite has moved, or the bound.
     Surface start = window.Shot(shots.string(), "06-player-start");
     const SDL_Point from = playerAt(start.get());
-    window.Hold("Right", 2500);
-    Surface moved = window.Shot(shots.string(), "07-player-moved");
-    const SDL_Point to = playerAt(moved.get());
+    SDL_Point to = from;
+    Surface moved(nullptr, SDL_FreeSurface);
+    window.Press("Right");
+    for (Deadline limit; !limit.Passed() && to.x <= from.x + 20;) {
+        moved = window.Grab();
+        if (moved) to = playerAt(moved.get());
+    }
+    window.Release("Right");
+    GameWindow::Save(moved.get(), shots.string(), "07-player-moved");
     EXPECT_NEAR(from.x, 160 - 42, 60) << "the player is not where the level starts it";
     EXPECT_GT(to.x, from.x + 20) << "the player did not swim right";
 
     // Escape shows the pause page; its second entry leads back to the world map.
     window.Tap("Escape");
-    EXPECT_TRUE(ShotShows("08-pause", "pause", 100));
+    EXPECT_TRUE(ShotShows("08-pause", "pause"));
     window.Tap("Down");
-    EXPECT_TRUE(ShotShows("09-pause-menu", "pause menu", 100));
+    EXPECT_TRUE(ShotShows("09-pause-menu", "pause menu"));
     window.Tap("Return");
-    EXPECT_TRUE(ShotShows("10-back-to-map", "world map", 200));
+    EXPECT_TRUE(ShotShows("10-back-to-map", "world map"));
 
     // Back on the main menu, the third signboard opens the options; Left turns
     // the music down by three steps of 2 and leaving writes "Config.xml".
     window.Tap("Escape");
-    EXPECT_TRUE(ShotShows("11-main-menu", "main menu", 100));
+    EXPECT_TRUE(ShotShows("11-main-menu", "main menu"));
     window.Tap("Down");
     window.Tap("Down");
     window.Tap("Return");
-    EXPECT_TRUE(ShotShows("12-options", "options", 100));
+    EXPECT_TRUE(ShotShows("12-options", "options"));
     window.Tap("Left");
     window.Tap("Left");
     window.Tap("Left");
@@ -224,17 +250,17 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
     const std::string written =
         "<?xml version=\"1.0\"?>\n<GameConfig Music=\"44\" Sound=\"50\" Fullscreen=\"0\">\n</GameConfig>\n";
     std::string onDisk;
-    for (int i = 0; i < 200 && onDisk != written; ++i) {
+    for (Deadline limit; !limit.Passed() && onDisk != written;) {
         usleep(50000);
         onDisk = ReadFile(run / "Config.xml");
     }
     EXPECT_EQ(onDisk, written);
-    EXPECT_TRUE(ShotShows("14-main-menu", "main menu", 100));
+    EXPECT_TRUE(ShotShows("14-main-menu", "main menu"));
 
     // Closing the window ends the process with exit code 0.
     ASSERT_TRUE(window.RequestClose());
     int status = -1;
-    ASSERT_TRUE(game.WaitForExit(20000, &status)) << "the game did not end when its window closed";
+    ASSERT_TRUE(game.WaitForExit(kBoundMs, &status)) << "the game did not end when its window closed";
     EXPECT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -2,19 +2,22 @@
 // the GL extensions it found and keeps running until it is stopped.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace {
 
-// Runs the game for a while (or until it ends by itself), then stops it; returns its output.
-std::string RunGameFor(std::chrono::milliseconds howLong, int* status,
-                       const char* videoDriver = "offscreen") {
+// Runs the game until its output holds every one of `awaited` (at once when
+// none is given) or it ends by itself, up to a minute; then, if it still
+// runs, for `more` on, and stops it. Returns its output.
+std::string RunGame(const std::vector<std::string>& awaited, std::chrono::milliseconds more, int* status,
+                    const char* videoDriver = "offscreen") {
     int out[2];
     if (pipe(out) != 0) return "";
     pid_t pid = fork();
@@ -27,20 +30,40 @@ std::string RunGameFor(std::chrono::milliseconds howLong, int* status,
         _exit(127);
     }
     close(out[1]);
+    std::string text;
+    bool open = true;
+    // Reads what the game wrote, waiting for it up to the given time.
+    auto readFor = [&](int ms) {
+        pollfd p{out[0], POLLIN, 0};
+        if (!open || poll(&p, 1, ms) <= 0) return;
+        char buf[4096];
+        const ssize_t n = read(out[0], buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, static_cast<size_t>(n));
+        else
+            open = false;   // the game closed its end: it ended
+    };
+    auto allThere = [&] {
+        for (const std::string& a : awaited)
+            if (text.find(a) == std::string::npos) return false;
+        return true;
+    };
+    using clock = std::chrono::steady_clock;
     int exited = 0;
-    for (auto waited = std::chrono::milliseconds(0); exited == 0 && waited < howLong;
-         waited += std::chrono::milliseconds(50)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (auto end = clock::now() + std::chrono::minutes(1); exited == 0 && clock::now() < end;) {
+        if (!awaited.empty() && allThere()) break;
+        readFor(50);
+        exited = waitpid(pid, status, WNOHANG);
+    }
+    for (auto end = clock::now() + more; exited == 0 && clock::now() < end;) {
+        readFor(50);
         exited = waitpid(pid, status, WNOHANG);
     }
     if (exited == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, status, 0);
     }
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    while (open) readFor(1000);
     close(out[0]);
     return text;
 }
@@ -48,19 +71,20 @@ std::string RunGameFor(std::chrono::milliseconds howLong, int* status,
 }  // namespace
 
 TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
+    const std::vector<std::string> report = {"GL_ARB_texture_rectangle: ENABLED\nMax-Texture:<",
+                                             "GL_ARB_multitexture: ENABLED\n", "OpenGL Shaders enabled\n",
+                                             "GL_EXT_framebuffer_object: ENABLED\n"};
     int status = 0;
-    std::string out = RunGameFor(std::chrono::milliseconds(6000), &status);
-    EXPECT_NE(out.find("GL_ARB_texture_rectangle: ENABLED\nMax-Texture:<"), std::string::npos) << out;
-    EXPECT_NE(out.find("GL_ARB_multitexture: ENABLED\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("OpenGL Shaders enabled\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("GL_EXT_framebuffer_object: ENABLED\n"), std::string::npos) << out;
+    // Six seconds more after the report, however long start-up took.
+    std::string out = RunGame(report, std::chrono::milliseconds(6000), &status);
+    for (const std::string& line : report) EXPECT_NE(out.find(line), std::string::npos) << out;
     // Still running when stopped: ended by our signal, not by itself.
     EXPECT_TRUE(WIFSIGNALED(status)) << out;
 }
 
 TEST(GameBinary, NoWindowEndsWithTheReason) {
     int status = 0;
-    std::string out = RunGameFor(std::chrono::milliseconds(3000), &status, "no-such-video-driver");
+    std::string out = RunGame({}, std::chrono::milliseconds(0), &status, "no-such-video-driver");
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("Failed to create the window: "), std::string::npos) << out;
