@@ -204,22 +204,26 @@ TEST_F(RealWindow, FromTheLogoThroughALevelAndTheOptionsToClosingTheWindow) {
     Surface player = Picture("entity.pkg", "piranha1/idle_r.png");
     Surface swim = Picture("entity.pkg", "piranha1/swim_r.png");
     ASSERT_TRUE(player && swim);
-    auto playerAt = [&](SDL_Surface* shot) {
+    auto playerAt = [&](SDL_Surface* shot, SDL_Rect area) {
         double idleScore = 0, swimScore = 0;
-        const SDL_Rect band{0, 280, 800, 160};
-        SDL_Point idle = FindPicture(shot, player.get(), {0, 0, 84, 56}, band, 2, &idleScore);
-        SDL_Point moving = FindPicture(shot, swim.get(), {0, 0, swim->h * 84 / 56, swim->h}, band, 2, &swimScore);
+        SDL_Point idle = FindPicture(shot, player.get(), {0, 0, 84, 56}, area, 2, &idleScore);
+        SDL_Point moving = FindPicture(shot, swim.get(), {0, 0, swim->h * 84 / 56, swim->h}, area, 2, &swimScore);
         return idleScore >= swimScore ? idle : moving;
     };
-    // The key is held until the sprite has moved, or the bound.
+    // The key is held until the sprite has moved, or the bound. While it is
+    // held the sprite is looked for just right of where it started, a search
+    // cheap enough to let go of the key soon after the first move: a long
+    // hold would swim the piranha on into the jellyfish, and the death's
+    // rebuild would drop the keys that follow.
     Surface start = window.Shot(shots.string(), "06-player-start");
-    const SDL_Point from = playerAt(start.get());
+    const SDL_Point from = playerAt(start.get(), {0, 280, 800, 160});
+    const SDL_Rect ahead{from.x - 8, from.y - 16, 160, 32};
     SDL_Point to = from;
     Surface moved(nullptr, SDL_FreeSurface);
     window.Press("Right");
     for (Deadline limit; !limit.Passed() && to.x <= from.x + 20;) {
         moved = window.Grab();
-        if (moved) to = playerAt(moved.get());
+        if (moved) to = playerAt(moved.get(), ahead);
     }
     window.Release("Right");
     GameWindow::Save(moved.get(), shots.string(), "07-player-moved");
