@@ -2,7 +2,7 @@
 // Xvfb), frame by frame as the frame loop runs them but without its pacing
 // wait. For each screen: the whole frame (clear, update, render, present),
 // the present alone, and the processor time the frame cost the game's
-// process (its own thread and the GL rasterizer's threads together).
+// process (its own thread, the GL rasterizer's threads and the audio mixer).
 #include <SDL.h>
 #include <sys/resource.h>
 
