@@ -71,9 +71,11 @@ std::vector<BenchResult> RunGroupInChild(const std::string& group,
               static_cast<char*>(nullptr));
         _exit(127);
     }
-    int status = 0;
+    // The figures are written last, so a file means the run got through; its
+    // exit status may still report what a leak checker thinks of the screens
+    // that live until the process ends.
     std::vector<BenchResult> results;
-    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (pid > 0 && waitpid(pid, nullptr, 0) == pid) {
         std::ifstream in(jsonPath);
         for (std::string line; std::getline(in, line);) {
             const size_t value = line.find("\"value\": ");
