@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 // The benchmark program's registry: each group adds its figures to the table.
@@ -22,3 +23,9 @@ struct BenchRegistrar {
     static void group##_Run(std::vector<BenchResult>& out);    \
     static BenchRegistrar group##_registrar(#group, group##_Run); \
     static void group##_Run(std::vector<BenchResult>& out)
+
+// Runs one group of this program in a fresh process, with the given
+// environment variables set there (standard output silenced), and returns
+// its figures; none when the process wrote none.
+std::vector<BenchResult> RunGroupInChild(const std::string& group,
+                                         const std::vector<std::pair<std::string, std::string>>& env);

@@ -2,16 +2,10 @@
 // sample is a fresh process (this program run again for the probe group
 // alone), so SDL, the window, GL, the packages, the shader programs and the
 // screens are all made from nothing.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,29 +17,6 @@ namespace {
 
 constexpr const char* kProbeEnv = "QV_BENCH_STARTUP_PROBE";
 constexpr int kSamples = 5;
-
-// One probe run in a child process; its figure in ms, or a negative number.
-double ProbeOnce(const std::string& jsonPath) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv(kProbeEnv, "1", 1);
-        // The probe's own table and the renderer's report stay out of this one.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, 1);
-        execl("/proc/self/exe", "quorvane_bench", "startup_probe", "--json", jsonPath.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    std::ifstream in(jsonPath);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string json = text.str();
-    const size_t at = json.find("\"value\": ");
-    return at == std::string::npos ? -1 : std::atof(json.c_str() + at + 9);
-}
 
 }  // namespace
 
@@ -63,13 +34,11 @@ QV_BENCH(startup_probe) {
 
 QV_BENCH(startup) {
     if (std::getenv(kProbeEnv)) return;
-    const std::string jsonPath = "startup-probe-" + std::to_string(getpid()) + ".json";
     std::vector<double> samples;
     for (int i = 0; i < kSamples; ++i) {
-        const double ms = ProbeOnce(jsonPath);
-        if (ms >= 0) samples.push_back(ms);
+        const std::vector<BenchResult> probe = RunGroupInChild("startup_probe", {{kProbeEnv, "1"}});
+        if (!probe.empty()) samples.push_back(probe.front().value);
     }
-    std::remove(jsonPath.c_str());
     if (samples.empty()) {
         std::printf("startup: the probe did not run (are the packages in ../media?)\n");
         return;

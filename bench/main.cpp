@@ -1,8 +1,13 @@
 // The benchmark program: runs every registered group (or those named on the
 // command line), prints one table and writes the same figures as JSON.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -24,7 +29,64 @@ std::string JsonEscape(const std::string& s) {
     return out;
 }
 
+// The text of a string field ("key": "...") in one line of our JSON.
+std::string JsonField(const std::string& line, const char* key) {
+    const std::string tag = std::string("\"") + key + "\": \"";
+    size_t at = line.find(tag);
+    if (at == std::string::npos) return {};
+    std::string out;
+    for (at += tag.size(); at < line.size() && line[at] != '"'; ++at) {
+        if (line[at] == '\\' && at + 1 < line.size()) ++at;
+        out += line[at];
+    }
+    return out;
+}
+
+void WriteJson(const char* path, const std::vector<BenchResult>& results) {
+    FILE* f = std::fopen(path, "w");
+    if (!f) return;
+    std::fprintf(f, "[\n");
+    for (size_t i = 0; i < results.size(); ++i) {
+        auto& r = results[i];
+        std::fprintf(f, "  {\"group\": \"%s\", \"name\": \"%s\", \"value\": %.6f, \"unit\": \"%s\"}%s\n",
+                     JsonEscape(r.group).c_str(), JsonEscape(r.name).c_str(), r.value,
+                     JsonEscape(r.unit).c_str(), i + 1 < results.size() ? "," : "");
+    }
+    std::fprintf(f, "]\n");
+    std::fclose(f);
+}
+
 }  // namespace
+
+std::vector<BenchResult> RunGroupInChild(const std::string& group,
+                                         const std::vector<std::pair<std::string, std::string>>& env) {
+    const std::string jsonPath = group + "-" + std::to_string(getpid()) + ".json";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        for (auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        // The child's own table and the renderer's report stay out of this one.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, 1);
+        execl("/proc/self/exe", "quorvane_bench", group.c_str(), "--json", jsonPath.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The figures are written last, so a file means the run got through; its
+    // exit status may still report what a leak checker thinks of the screens
+    // that live until the process ends.
+    std::vector<BenchResult> results;
+    if (pid > 0 && waitpid(pid, nullptr, 0) == pid) {
+        std::ifstream in(jsonPath);
+        for (std::string line; std::getline(in, line);) {
+            const size_t value = line.find("\"value\": ");
+            if (value == std::string::npos) continue;
+            results.push_back({JsonField(line, "group"), JsonField(line, "name"),
+                               std::atof(line.c_str() + value + 9), JsonField(line, "unit")});
+        }
+    }
+    std::remove(jsonPath.c_str());
+    return results;
+}
 
 BenchRegistrar::BenchRegistrar(const char* group, BenchFn fn) { Groups()[group] = fn; }
 
@@ -49,16 +111,6 @@ int main(int argc, char** argv) {
     std::printf("%-14s %-44s %14s  %s\n", "group", "figure", "value", "unit");
     for (auto& r : results)
         std::printf("%-14s %-44s %14.3f  %s\n", r.group.c_str(), r.name.c_str(), r.value, r.unit.c_str());
-    if (FILE* f = std::fopen(jsonPath, "w")) {
-        std::fprintf(f, "[\n");
-        for (size_t i = 0; i < results.size(); ++i) {
-            auto& r = results[i];
-            std::fprintf(f, "  {\"group\": \"%s\", \"name\": \"%s\", \"value\": %.6f, \"unit\": \"%s\"}%s\n",
-                         JsonEscape(r.group).c_str(), JsonEscape(r.name).c_str(), r.value,
-                         JsonEscape(r.unit).c_str(), i + 1 < results.size() ? "," : "");
-        }
-        std::fprintf(f, "]\n");
-        std::fclose(f);
-    }
+    WriteJson(jsonPath, results);
     return 0;
 }

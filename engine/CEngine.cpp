@@ -40,6 +40,13 @@ void CEngine::Init() {
 
     SDL_Init(SDL_INIT_TIMER | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC);
 
+    // The 2D renderer never tests depth: a window without a depth buffer
+    // lets a software rasterizer drop whatever a full-screen opaque copy
+    // covers, instead of drawing it. The attribute needs the video part,
+    // which the window would start anyway.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
     if (g_settings.fullscreen)
         window = SDL_CreateWindow("Quorvane Game", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   logicalWidth, logicalHeight,

@@ -13,17 +13,24 @@ uniform float pos_en_x;
 uniform float pos_en_y;
 uniform float r;
 
+// Full light within inner of the centre, none beyond outer, and between them
+// a ramp over the squared distance: no square root and no smoothstep, which a
+// software rasterizer pays for on every pixel of the screen.
+float Light(vec2 toCentre, float inner, float outer)
+{
+    float d2 = dot(toCentre, toCentre);
+    return clamp((outer * outer - d2) / (outer * outer - inner * inner), 0.0, 1.0);
+}
+
 void main()
 {
     const float AMBIENT = 0.06;
     const float LANTERN_RADIUS = 190.0;
     vec2 here = gl_FragCoord.xy;
     float radius = max(r, 1.0);
-    float light = 1.0 - smoothstep(radius * 0.55, radius, distance(here, vec2(pos_pl_x, pos_pl_y)));
-    if (pos_en_x != 0.0 || pos_en_y != 0.0) {
-        float lantern = 1.0 - smoothstep(LANTERN_RADIUS * 0.4, LANTERN_RADIUS, distance(here, vec2(pos_en_x, pos_en_y)));
-        light = max(light, lantern * 0.9);
-    }
+    float light = Light(here - vec2(pos_pl_x, pos_pl_y), radius * 0.55, radius);
+    float lanternOn = (pos_en_x != 0.0 || pos_en_y != 0.0) ? 0.9 : 0.0;
+    light = max(light, Light(here - vec2(pos_en_x, pos_en_y), LANTERN_RADIUS * 0.4, LANTERN_RADIUS) * lanternOn);
     light = max(light, AMBIENT);
     vec4 colour = texture2D(tex0, v_texCoord) * v_color;
     gl_FragColor = vec4(colour.rgb * light, colour.a);

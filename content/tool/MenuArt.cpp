@@ -266,12 +266,20 @@ std::map<std::string, Image> MenuPictures() {
 
     for (int w = 0; w < 6; ++w) {
         std::string dir = "world" + std::to_string(w + 1) + "/";
-        pics.emplace(dir + "layer0.png", Scene(kWorlds[w], 10u + uint32_t(w)));
+        Image scene = Scene(kWorlds[w], 10u + uint32_t(w));
         Image frame(1280, 720);
         frame.rect(0, 0, 1280, 14, Fade(kWorlds[w].accent, 0.8f));
         frame.rect(0, 706, 1280, 14, Fade(kWorlds[w].accent, 0.8f));
+        // The map is drawn over the scene and the frame, so it carries them
+        // itself: an opaque picture covers the whole screen, and a software
+        // rasterizer then drops the two full-screen layers beneath it
+        // instead of blending three.
+        Image map = scene;
+        map.draw(frame, 0, 0);
+        map.draw(Map(w), 0, 0);
+        pics.emplace(dir + "layer0.png", scene);
         pics.emplace(dir + "layer1.png", frame);
-        pics.emplace(dir + "map.png", Map(w));
+        pics.emplace(dir + "map.png", map);
         pics.emplace(dir + "locked.png", Locked());
         pics.emplace(dir + "levelSelected.png", Selected());
     }
