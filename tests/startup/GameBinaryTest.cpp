@@ -13,9 +13,9 @@
 
 namespace {
 
-// Runs the game until its output holds every one of `awaited` (at once when
-// none is given) or it ends by itself, up to a minute; then, if it still
-// runs, for `more` on, and stops it. Returns its output.
+// Runs the game until its output holds every one of `awaited` (with none
+// given, until it ends) or it ends by itself, up to a minute; then, if it
+// still runs, for `more` on, and stops it. Returns its output.
 std::string RunGame(const std::vector<std::string>& awaited, std::chrono::milliseconds more, int* status,
                     const char* videoDriver = "offscreen") {
     int out[2];
