@@ -1,21 +1,14 @@
 #include "menu/COptionMenu.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <utility>
 
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
+#include "menu/ConfigFileWrite.h"
 #include "platform/audio/AudioEngine.h"
 
 namespace {
@@ -48,60 +41,6 @@ void StepDown(int32_t& volume) {
 }
 void StepUp(int32_t& volume) {
     if (volume < 100) volume = std::min(volume + 2, 100);
-}
-
-// The file that writing to path reaches: symbolic links followed, also to a
-// file that is not there yet; empty for a loop of links.
-std::filesystem::path WriteTarget(std::filesystem::path path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (int hops = 0; hops < 40; ++hops) {
-        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-        const fs::path next = fs::read_symlink(path, ec);
-        if (ec) return {};
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return {};
-}
-
-enum class Replace { kDone, kWriteFailed, kNoScratch };
-
-// Writes the text beside target and renames it over target, so a failed
-// write leaves the previous file whole. The new file takes the old one's
-// owner and mode. Only a plain file of one name is replaced so (or one not
-// there yet): anything else, or a scratch file that cannot be made, is left
-// to the direct write.
-Replace ReplaceByRename(const std::filesystem::path& target, const char* text) {
-    if (target.empty()) return Replace::kNoScratch;
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return Replace::kNoScratch;
-    if (exists && (!S_ISREG(old.st_mode) || old.st_nlink != 1)) return Replace::kNoScratch;
-
-    // A scratch file left by an earlier run is made afresh; a folder of that name stays.
-    const std::string scratch = target.string() + ".new";
-    ::unlink(scratch.c_str());
-    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return Replace::kNoScratch;
-    const bool sameOwnerAndMode =
-        !exists || (::fchown(fd, old.st_uid, old.st_gid) == 0 && ::fchmod(fd, old.st_mode & 07777) == 0);
-    FILE* file = sameOwnerAndMode ? ::fdopen(fd, "w") : nullptr;
-    if (!file) {
-        ::close(fd);
-        ::unlink(scratch.c_str());
-        return Replace::kNoScratch;
-    }
-    bool ok = std::fputs(text, file) >= 0 && std::fflush(file) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        ::unlink(scratch.c_str());
-        return Replace::kWriteFailed;
-    }
-    if (std::rename(scratch.c_str(), target.c_str()) != 0) {
-        ::unlink(scratch.c_str());
-        return Replace::kNoScratch;
-    }
-    return Replace::kDone;
 }
 
 }  // namespace
@@ -229,10 +168,5 @@ void COptionMenu::SaveConfig() {
                   "<?xml version=\"1.0\"?>\n<GameConfig Music=\"%d\" Sound=\"%d\" "
                   "Fullscreen=\"%d\">\n</GameConfig>\n",
                   g_settings.musicVolume, g_settings.soundVolume, g_settings.fullscreen ? 1 : 0);
-    if (ReplaceByRename(WriteTarget(kConfigFile), text) != Replace::kNoScratch) return;
-    // In place, as a plain write does: through links, into a read-only folder.
-    FILE* file = std::fopen(kConfigFile, "wt");
-    if (!file) return;
-    std::fputs(text, file);
-    std::fclose(file);
+    WriteConfigFile(kConfigFile, text);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -350,6 +351,90 @@ TEST_F(SettingsFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     }
     chmod(".", 0700);
     EXPECT_EQ(ReadFile("Config.xml"), kDefaultText);
+}
+
+TEST_F(SettingsFile, AFileThePlayerMadeReadOnlyIsNotReplaced) {
+    const std::string before = "read-only";
+    WriteFile("Config.xml", before);
+    if (geteuid() == 0) {   // the folder and the file belong to the user the thread becomes
+        ASSERT_EQ(chown(".", kNobody, static_cast<gid_t>(-1)), 0);
+        ASSERT_EQ(chown("Config.xml", kNobody, static_cast<gid_t>(-1)), 0);
+    }
+    chmod("Config.xml", 0444);
+    {
+        UnprivilegedFiles user;
+        if (!user.Unprivileged()) GTEST_SKIP() << "this thread cannot give up root's rights over files";
+        // The folder takes new files from this writer; the file cannot be opened for writing.
+        const int probe = open("probe", O_WRONLY | O_CREAT, 0666);
+        EXPECT_GE(probe, 0);
+        if (probe >= 0) close(probe);
+        unlink("probe");
+        EXPECT_EQ(open("Config.xml", O_WRONLY), -1);
+        EXPECT_EQ(errno, EACCES);
+        options->SaveConfig();
+    }
+    EXPECT_EQ(ReadFile("Config.xml"), before);
+    EXPECT_EQ(StatOf("Config.xml").st_mode & 07777, 0444u);
+    EXPECT_FALSE(std::filesystem::exists("Config.xml.new"));
+}
+
+const char kOldText[] =
+    "<?xml version=\"1.0\"?>\n<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\">\n"
+    "</GameConfig>\n";
+
+// Saves while files may grow to limit bytes only. The signal such a limit
+// sends is left as it is: the save must not end the process.
+void SaveWithSizeLimit(COptionMenu* options, rlim_t limit) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = std::min(limit, saved.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &small);
+    options->SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+// Limits at which the default text (two bytes longer than kOldText) fails:
+// at once, part-way through the old bytes, and just past their end.
+const rlim_t kFailingLimits[] = {0, 16, sizeof kOldText};
+
+TEST_F(SettingsFile, ADirectWriteThatFailsKeepsTheOldBytes) {
+    ASSERT_GT(sizeof kDefaultText, sizeof kOldText);
+    for (rlim_t limit : kFailingLimits) {
+        SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+        ScratchDir folder;
+        WriteFile("shared.xml", kOldText);
+        std::filesystem::create_hard_link("shared.xml", "Config.xml");   // no rename for two names
+        SaveWithSizeLimit(options, limit);
+        EXPECT_EQ(ReadFile("Config.xml"), kOldText);
+        EXPECT_TRUE(std::filesystem::equivalent("Config.xml", "shared.xml"));
+        EXPECT_FALSE(std::filesystem::exists("Config.xml.new"));
+    }
+    // A text shorter than the old one is written whole and cuts the file to its length.
+    ScratchDir folder;
+    WriteFile("shared.xml", std::string(kOldText) + std::string(500, '#'));
+    std::filesystem::create_hard_link("shared.xml", "Config.xml");
+    SaveWithSizeLimit(options, RLIM_INFINITY);
+    EXPECT_EQ(ReadFile("shared.xml"), kDefaultText);
+}
+
+TEST_F(SettingsFile, AFailedWriteInAReadOnlyFolderKeepsTheOldBytes) {
+    WriteFile("Config.xml", kOldText);
+    chmod("Config.xml", 0666);
+    chmod(".", 0555);
+    {
+        UnprivilegedFiles user;
+        if (!user.Unprivileged()) {
+            chmod(".", 0700);
+            GTEST_SKIP() << "this thread cannot give up root's rights over files";
+        }
+        for (rlim_t limit : kFailingLimits) {
+            SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+            SaveWithSizeLimit(options, limit);
+            EXPECT_EQ(ReadFile("Config.xml"), kOldText);
+        }
+    }
+    chmod(".", 0700);
 }
 
 TEST_F(SettingsFile, ALeftoverScratchFolderLeavesTheSaveToTheDirectWrite) {

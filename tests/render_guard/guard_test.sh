@@ -1,22 +1,76 @@
 #!/usr/bin/env bash
-# Builds the probe project with the game's render-name guard on its two binaries.
-#   guard_test.sh CMAKE C_COMPILER PROBE_SOURCE PROBE_BUILD
+# Builds the probe project, whose binaries do not ask for the render-name
+# guard, and runs the guard's script by hand, on what it must catch and on
+# what must stop it.
+#   guard_test.sh CMAKE C_COMPILER PROBE_SOURCE PROBE_BUILD SDL_LIBRARY SDL_RENDER_HEADER CHECK_SCRIPT
 set -euo pipefail
-cmake=$1 cc=$2 src=$3 build=$4
-rm -rf "$build"
-"$cmake" -S "$src" -B "$build" -DCMAKE_C_COMPILER="$cc" >/dev/null
+cmake=$1 cc=$2 src=$3 work=$4 sdl_library=$5 sdl_header=$6 check=$7
+rm -rf "$work"
+mkdir -p "$work"
+fail() { echo "FAIL: $*"; exit 1; }
+configure() {  # configure BUILD [ARGS...]: the probe project into BUILD
+  local build=$1; shift
+  "$cmake" -S "$src" -B "$build" -DCMAKE_C_COMPILER="$cc" "$@" 2>&1
+}
 
-# A binary without render names builds and stays.
-"$cmake" --build "$build" --target clean_binary >/dev/null
-[ -x "$build/clean_binary" ] || { echo "FAIL: the binary without render names was not built"; exit 1; }
-
-# One that calls SDL_RenderGetWindow, which only libSDL2 defines, fails twice
+# Every executable is guarded: one without render names builds and stays;
+# one that calls SDL_RenderGetWindow, which only libSDL2 defines, fails twice
 # over: the failed binary is gone, so the second build does not take it as done.
-for attempt in 1 2; do
-  if out=$("$cmake" --build "$build" --target leaky_binary 2>&1); then
-    echo "FAIL: build $attempt of the binary taking a render name from libSDL2 succeeded"; echo "$out"; exit 1
-  fi
-  grep -qx "SDL_RenderGetWindow" <<<"$out" || { echo "FAIL: the name is not reported"; echo "$out"; exit 1; }
-  [ ! -e "$build/leaky_binary" ] || { echo "FAIL: the failed binary was left behind"; exit 1; }
-done
-echo "the guard fails the build of a binary that takes SDL's renderer"
+builds_and_catches() {
+  local build=$1
+  "$cmake" --build "$build" --target clean_binary >/dev/null || fail "the binary without render names failed its build"
+  [ -x "$build/clean_binary" ] || fail "the binary without render names was not built"
+  for attempt in 1 2; do
+    if out=$("$cmake" --build "$build" --target leaky_binary 2>&1); then
+      echo "$out"; fail "build $attempt of the binary taking a render name from libSDL2 succeeded"
+    fi
+    grep -qx "SDL_RenderGetWindow" <<<"$out" || { echo "$out"; fail "the name is not reported"; }
+    [ ! -e "$build/leaky_binary" ] || fail "the failed binary was left behind"
+  done
+}
+configure "$work/plain" >/dev/null
+builds_and_catches "$work/plain"
+
+# An SDL 2 in a prefix of its own: its header is the one read.
+prefix=$work/prefix
+mkdir -p "$prefix/include" "$prefix/lib/cmake/SDL2"
+cp -r "$(dirname "$sdl_header")" "$prefix/include/SDL2"
+cat >"$prefix/lib/cmake/SDL2/sdl2-config.cmake" <<EOF
+add_library(SDL2::SDL2 SHARED IMPORTED)
+set_target_properties(SDL2::SDL2 PROPERTIES
+  IMPORTED_LOCATION "$sdl_library"
+  INTERFACE_INCLUDE_DIRECTORIES "\${CMAKE_CURRENT_LIST_DIR}/../../../include/SDL2")
+EOF
+configure "$work/prefixed" -DSDL2_DIR="$prefix/lib/cmake/SDL2" >/dev/null
+grep -rqF -- "--header $prefix/include/SDL2/SDL_render.h" "$work/prefixed/CMakeFiles" ||
+  fail "the guard does not read the SDL_render.h of the SDL 2 found in $prefix"
+builds_and_catches "$work/prefixed"
+
+# No header in the SDL 2 found, or no nm: the configuration stops and says so.
+rm "$prefix/include/SDL2/SDL_render.h"
+if out=$(configure "$work/headerless" -DSDL2_DIR="$prefix/lib/cmake/SDL2"); then
+  fail "configured with no SDL_render.h"
+fi
+grep -q "needs SDL_render.h" <<<"$out" || { echo "$out"; fail "the missing header is not named"; }
+if out=$(configure "$work/no-nm" -DCMAKE_NM="$work/no/such/nm"); then fail "configured with no nm"; fi
+grep -q "needs nm" <<<"$out" || { echo "$out"; fail "the missing nm is not named"; }
+
+# By hand: what keeps the check from being made is an error that names it,
+# never a pass.
+clean=$work/plain/clean_binary
+expect_error() {  # expect_error TEXT ARGS...: the script fails and prints TEXT
+  local text=$1; shift
+  if out=$(bash "$check" "$@" 2>&1); then echo "$out"; fail "passed: $*"; fi
+  grep -qF -- "$text" <<<"$out" || { echo "$out"; fail "'$text' not said for: $*"; }
+  if grep -q "use the game's own render module" <<<"$out"; then fail "reported a pass: $*"; fi
+}
+bash "$check" --header "$sdl_header" "$clean" | grep -q "all 1 binaries use" || fail "the clean binary did not pass"
+expect_error "render header $work/none.h is missing" --header "$work/none.h" "$clean"
+expect_error "no SDL_render.h given" "$clean"
+expect_error "no-nm, which reads the binaries' symbols, is missing" --header "$sdl_header" --nm "$work/no-nm" "$clean"
+expect_error "nm-not-on-path, which reads the binaries' symbols, is missing" --header "$sdl_header" --nm nm-not-on-path "$clean"
+printf '\177ELF not a binary' >"$work/broken"
+chmod +x "$work/broken"
+expect_error "cannot read $work/broken" --header "$sdl_header" "$work/broken"
+expect_error "no render names found in $clean" --header "$clean" "$clean"
+echo "the guard catches every binary that takes SDL's renderer, and stops where it cannot check"
