@@ -1,8 +1,9 @@
 // What a player gets: the real game's screens in a real X window (a private
-// Xvfb), frame by frame as the frame loop runs them but without its pacing
-// wait. For each screen: the whole frame (clear, update, render, present),
-// the present alone, and the processor time the frame cost the game's
-// process (its own thread, the GL rasterizer's threads and the audio mixer).
+// Xvfb). For each screen: the frames a second that the real frame loop shows
+// with its pacing; then, frame by frame as the loop runs them but without its
+// pacing wait, the whole frame (clear, update, render, present), the present
+// alone, and the processor time the frame cost the game's process (its own
+// thread, the GL rasterizer's threads and the audio mixer).
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -33,6 +34,7 @@ constexpr int kWarmFrames = 30;     // first frames of a screen: programs and pi
 constexpr int kLevelFrames = 300;   // five seconds of play at 60 frames a second
 constexpr int kMenuFrames = 240;
 constexpr int kMapFrames = 120;
+constexpr double kPacedMillis = 3000;  // wall time of each screen's paced run
 
 using Clock = std::chrono::steady_clock;
 
@@ -50,8 +52,26 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-// One screen's frames: clear, update, render and present, as the frame loop
-// does them, with no wait between frames.
+// The real frame loop on the real clock, its pacing wait included: each
+// RunFrame presents once, so frames counted over the wall time are the
+// presents a player sees each second.
+double PacedFramesPerSecond(FrameLoop& loop) {
+    // The loop's last frame ended before the unpaced frames, so the first
+    // two frames here would not wait.
+    for (int i = 0; i < 2; ++i) loop.RunFrame();
+    const auto t0 = Clock::now();
+    int presents = 0;
+    double elapsed = 0;
+    while (elapsed < kPacedMillis) {
+        loop.RunFrame();
+        ++presents;
+        elapsed = Millis(Clock::now() - t0);
+    }
+    return presents * 1000 / elapsed;
+}
+
+// One screen's frames (clear, update, render and present, as the frame loop
+// does them) with no wait between them, then its paced frame rate.
 void MeasureScreen(FrameLoop& loop, const std::string& screen, int frames, std::vector<BenchResult>& out) {
     SDL_Renderer* renderer = loop.engine->renderer;
     auto frame = [&](double* whole, double* present) {
@@ -70,6 +90,7 @@ void MeasureScreen(FrameLoop& loop, const std::string& screen, int frames, std::
     const double cpu0 = ProcessCpuMillis();
     for (int i = 0; i < frames; ++i) frame(&whole[i], &present[i]);
     const double cpu = (ProcessCpuMillis() - cpu0) / frames;
+    out.push_back({"window", screen + ": frames per second, paced", PacedFramesPerSecond(loop), "1/s"});
     out.push_back({"window", screen + ": whole frame, median", Percentile(whole, 0.5), "ms"});
     out.push_back({"window", screen + ": whole frame, 95th percentile", Percentile(whole, 0.95), "ms"});
     out.push_back({"window", screen + ": present, median", Percentile(present, 0.5), "ms"});
