@@ -2,9 +2,10 @@
 // and the fake clock, in five stretches of one level each: the level's node
 // on its world map starts it, it is finished by swimming its recorded route
 // (shooting the guard where there is one), the demonstration goes on to the
-// next level (or, after the last, to the closing picture) and comes back to
-// the world map. Each key event is taken by a frame of its own, as the game
-// takes at most one per update; the keys played are kept in
+// next level, which is swum along the first points of its own route (or,
+// after the last, to the closing picture), and comes back to the world map.
+// Each key event is taken by a frame of its own, as the game takes at most
+// one per update; the keys played are kept in
 // <build>/e2e-shots/demo-input-<stretch>.txt.
 #include <gtest/gtest.h>
 #include <box2d/box2d.h>
@@ -128,6 +129,24 @@ protected:
         }
         return std::abs(dx) < 1 && std::abs(dy) < 1;
     }
+    // Steers towards the route's next point, moving on once it is reached;
+    // false when no point is left.
+    bool SteerAlong(const Route& route, size_t* next) {
+        if (*next >= route.points.size()) return false;
+        if (SteerTo({route.points[*next].x, route.points[*next].y})) ++*next;
+        return true;
+    }
+    // Lets go of every arrow the game counts as held, one key per frame.
+    void LetGo() {
+        const SDL_Keycode keys[4] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
+        for (int k = 0; k < 4; ++k) {
+            const InputState* in = loop->engine->input;
+            const uint8_t held[4] = {in->left, in->right, in->up, in->down};
+            if (!held[k]) continue;
+            Key(keys[k], false);
+            RunUntilIdle();
+        }
+    }
     // Where the route's goal is now, if it is in the level.
     bool GoalAt(const char* goal, b2Vec2* where) {
         CLevelManager* level = g_levelManager;
@@ -160,11 +179,11 @@ protected:
             }
             ASSERT_LE(level->deaths, 3) << "level " << route.level << " costs too many lives";
             CPlayer* player = level->player;
-            if (player->body && player->state != CPlayer::kDying && player->state != CPlayer::kDead) {
+            const bool alive = player->body && player->state != CPlayer::kDying && player->state != CPlayer::kDead;
+            // The points first; then the guard, if any; then the goal.
+            if (alive && !SteerAlong(route, &next)) {
                 b2Vec2 guard;
-                if (next < route.points.size()) {
-                    if (SteerTo({route.points[next].x, route.points[next].y})) ++next;
-                } else if (route.guard && GoalAt(route.guard, &guard)) {
+                if (route.guard && GoalAt(route.guard, &guard)) {
                     // Level with the guard, facing it, one shot in flight at a time.
                     const b2Vec2 at = player->body->GetPosition();
                     const bool facing = (guard.x < at.x) == (player->left != 0);
@@ -190,6 +209,27 @@ protected:
                << ") on the way to point " << next << ", " << level->player->ammo.size() << " shots";
     }
 
+    // Swims the first points of the route in the level that is on, without a
+    // life lost, within two minutes of play.
+    void Play(const Route& route, size_t points) {
+        CLevelManager* level = g_levelManager;
+        const int deaths = level->deaths;
+        size_t next = 0;
+        for (int f = 0; f < 120 * 60 && next < points; ++f) {
+            SteerAlong(route, &next);
+            Frame();
+            ASSERT_EQ(loop->current, level) << "level " << route.level << " was left on the way to point " << next;
+            ASSERT_EQ(level->levelNumber, route.level);
+            ASSERT_EQ(level->deaths, deaths) << "level " << route.level << ": a life lost on the way to point " << next;
+            const int32_t state = level->player->state;
+            ASSERT_TRUE(state != CPlayer::kDying && state != CPlayer::kDead)
+                << "level " << route.level << ": dying on the way to point " << next;
+        }
+        const b2Vec2 at = level->player->body->GetPosition();
+        ASSERT_EQ(next, points) << "level " << route.level << " is not played: stuck at (" << at.x << ", " << at.y
+                                << ") on the way to point " << next;
+    }
+
     testsupport::FakeClock clock{1000};
     FrameLoop* loop = nullptr;
     std::ofstream input;
@@ -198,16 +238,19 @@ protected:
 };
 
 // One stretch of the demonstration: the level entered from its world map's
-// node, played to the next level's load (or, after the last, to the closing
+// node, played into the next level (or, after the last, to the closing
 // picture) and back to the world map. The five stretches together are the
 // whole demonstration order; each is a process of its own, so they run side
 // by side.
 struct Stretch {
     const Route* route;
-    int next;   // the level the demonstration goes on to; -1 after the last
+    const Route* next;   // the level the demonstration goes on to; null after the last
 };
-const Stretch kStretches[] = {
-    {&kLevelZero, 1}, {&kLevelOne, 2}, {&kLevelTwo, 6}, {&kLevelSix, 12}, {&kLevelTwelve, -1}};
+const Stretch kStretches[] = {{&kLevelZero, &kLevelOne},
+                              {&kLevelOne, &kLevelTwo},
+                              {&kLevelTwo, &kLevelSix},
+                              {&kLevelSix, &kLevelTwelve},
+                              {&kLevelTwelve, nullptr}};
 
 class DemoPlayThrough : public DemoPlay, public ::testing::WithParamInterface<Stretch> {};
 
@@ -234,12 +277,17 @@ TEST_P(DemoPlayThrough, IsPlayedFromItsNodeToTheNextLevelAndBackToTheMap) {
     Finish(*stretch.route);
     if (HasFatalFailure()) return;
     std::printf("level %d finished at frame %d, %d deaths\n", number, frame, g_levelManager->deaths);
-    if (stretch.next >= 0) {
-        // The next level of the order is built and played at once...
+    if (stretch.next) {
+        // The next level of the order is built and played at once, on from
+        // what the level before left behind, along its own first points...
         ASSERT_EQ(loop->current, g_levelManager);
-        EXPECT_EQ(g_levelManager->levelNumber, stretch.next) << "the demonstration order";
-        EXPECT_NE(g_levelManager->player->body, nullptr);
+        ASSERT_EQ(g_levelManager->levelNumber, stretch.next->level) << "the demonstration order";
+        ASSERT_NE(g_levelManager->player->body, nullptr);
+        Play(*stretch.next, 2);
+        if (HasFatalFailure()) return;
+        std::printf("level %d played to its second point at frame %d\n", stretch.next->level, frame);
         // ...and its pause page's second entry leads back to the world map.
+        LetGo();
         Tap(SDLK_ESCAPE);
         ASSERT_TRUE(g_levelManager->paused);
         Tap(SDLK_DOWN);
