@@ -332,6 +332,26 @@ private:
     bool switched = false;
 };
 
+const char kOldText[] =
+    "<?xml version=\"1.0\"?>\n<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\">\n"
+    "</GameConfig>\n";
+
+// Saves while files may grow to limit bytes only. The signal such a limit
+// sends is left as it is: the save must not end the process.
+void SaveWithSizeLimit(COptionMenu* options, rlim_t limit) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = std::min(limit, saved.rlim_max);
+    setrlimit(RLIMIT_FSIZE, &small);
+    options->SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &saved);
+}
+
+// Limits at which the default text (two bytes longer than kOldText) fails:
+// at once, part-way through the old bytes, and just past their end.
+const rlim_t kFailingLimits[] = {0, 16, sizeof kOldText};
+
 TEST_F(SettingsFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
     WriteFile("Config.xml", "old");
     chmod("Config.xml", 0666);
@@ -347,6 +367,12 @@ TEST_F(SettingsFile, AWritableFileInAReadOnlyFolderIsWrittenInPlace) {
         EXPECT_EQ(probe, -1);
         EXPECT_EQ(errno, EACCES);
         if (probe >= 0) close(probe);
+        // A write that fails keeps the old bytes.
+        for (rlim_t limit : kFailingLimits) {
+            SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
+            SaveWithSizeLimit(options, limit);
+            EXPECT_EQ(ReadFile("Config.xml"), "old");
+        }
         options->SaveConfig();
     }
     chmod(".", 0700);
@@ -378,26 +404,6 @@ TEST_F(SettingsFile, AFileThePlayerMadeReadOnlyIsNotReplaced) {
     EXPECT_FALSE(std::filesystem::exists("Config.xml.new"));
 }
 
-const char kOldText[] =
-    "<?xml version=\"1.0\"?>\n<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\">\n"
-    "</GameConfig>\n";
-
-// Saves while files may grow to limit bytes only. The signal such a limit
-// sends is left as it is: the save must not end the process.
-void SaveWithSizeLimit(COptionMenu* options, rlim_t limit) {
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = std::min(limit, saved.rlim_max);
-    setrlimit(RLIMIT_FSIZE, &small);
-    options->SaveConfig();
-    setrlimit(RLIMIT_FSIZE, &saved);
-}
-
-// Limits at which the default text (two bytes longer than kOldText) fails:
-// at once, part-way through the old bytes, and just past their end.
-const rlim_t kFailingLimits[] = {0, 16, sizeof kOldText};
-
 TEST_F(SettingsFile, ADirectWriteThatFailsKeepsTheOldBytes) {
     ASSERT_GT(sizeof kDefaultText, sizeof kOldText);
     for (rlim_t limit : kFailingLimits) {
@@ -416,25 +422,6 @@ TEST_F(SettingsFile, ADirectWriteThatFailsKeepsTheOldBytes) {
     std::filesystem::create_hard_link("shared.xml", "Config.xml");
     SaveWithSizeLimit(options, RLIM_INFINITY);
     EXPECT_EQ(ReadFile("shared.xml"), kDefaultText);
-}
-
-TEST_F(SettingsFile, AFailedWriteInAReadOnlyFolderKeepsTheOldBytes) {
-    WriteFile("Config.xml", kOldText);
-    chmod("Config.xml", 0666);
-    chmod(".", 0555);
-    {
-        UnprivilegedFiles user;
-        if (!user.Unprivileged()) {
-            chmod(".", 0700);
-            GTEST_SKIP() << "this thread cannot give up root's rights over files";
-        }
-        for (rlim_t limit : kFailingLimits) {
-            SCOPED_TRACE("files limited to " + std::to_string(limit) + " bytes");
-            SaveWithSizeLimit(options, limit);
-            EXPECT_EQ(ReadFile("Config.xml"), kOldText);
-        }
-    }
-    chmod(".", 0700);
 }
 
 TEST_F(SettingsFile, ALeftoverScratchFolderLeavesTheSaveToTheDirectWrite) {
