@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "platform/Seams.h"
@@ -64,5 +66,16 @@ void PushKey(SDL_Keycode key, bool down) {
 
 std::string MediaDir() { return EnvOr("QV_MEDIA_DIR", "../media"); }
 std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
+
+::testing::AssertionResult BuiltContent() {
+    std::string missing;
+    for (const char* name : {"entity.pkg", "level.pkg", "menu.pkg", "music.pkg", "shader.pkg", "ui.pkg",
+                             "savedata/memory.sav"}) {
+        const std::string path = MediaDir() + "/" + name;
+        if (access(path.c_str(), R_OK) != 0) missing += " " + path;
+    }
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the content build (target \"media\") has not made:" << missing;
+}
 
 }  // namespace testsupport

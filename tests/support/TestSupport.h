@@ -1,5 +1,6 @@
 #pragma once
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -48,5 +49,10 @@ void PushKey(SDL_Keycode key, bool down);
 std::string MediaDir();
 // The source tree's top folder.
 std::string SourceDir();
+
+// Success when the content build has made every package and the save file in
+// MediaDir(); otherwise a failure that names each missing file. Tests that
+// read the built content assert it, so a missing build fails them.
+::testing::AssertionResult BuiltContent();
 
 }  // namespace testsupport
