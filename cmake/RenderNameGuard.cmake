@@ -4,11 +4,12 @@
 # the module's records and crash. So:
 # - qv_executable() makes an executable whose binary is checked after each
 #   link of it; a binary that fails is deleted, so the next build links and
-#   checks it again. The project makes all its executables with it.
+#   checks it again. The project makes all its executables with it;
+#   qv_guard_render_names() adds the same check to one made elsewhere.
 # - qv_render_module() marks the library that holds the render module.
 # - When the configuration ends, every executable that links a marked library,
-#   directly or through other libraries, and was not made by qv_executable()
-#   stops the configuration with its name. An executable that links SDL 2
+#   directly or through other libraries, and is not checked stops the
+#   configuration with its name. An executable that links SDL 2
 #   without the module draws with SDL's own renderer on SDL's own records,
 #   which is sound, so it is not required to be checked.
 # The names come from the SDL_render.h of the SDL 2 that CMake found.
@@ -143,7 +144,8 @@ function(_qv_require_render_name_checks)
     message(FATAL_ERROR "these executables link the game's render module but are not checked for "
       "SDL's render names taken from libSDL2:${unchecked}\n"
       "Make them with qv_executable() instead of add_executable() "
-      "(cmake/RenderNameGuard.cmake): it takes the same arguments and checks the binary after each link.")
+      "(cmake/RenderNameGuard.cmake): it takes the same arguments and checks the binary after each link. "
+      "For one made where that cannot be changed, call qv_guard_render_names(<target>) after it.")
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _qv_require_render_name_checks)

@@ -18,8 +18,8 @@ configure() {  # configure BUILD [ARGS...]: the probe project into BUILD
 
 # An executable made with plain add_executable that links the render module,
 # directly or through libraries, stops the configuration by its name, also
-# behind a dependency's own wrapper of add_executable; one that links SDL 2
-# alone is left alone.
+# behind a dependency's own wrapper of add_executable; one given the check
+# afterwards, and one that links SDL 2 alone, are left alone.
 if out=$(configure "$work/unchecked" -DPROBE_UNCHECKED=ON); then
   echo "$out"; fail "configured with executables that link the render module unchecked"
 fi
@@ -29,7 +29,9 @@ for case in "unchecked_direct (links probe_render)" \
             "Make them with qv_executable() instead of add_executable()"; do
   grep -qF -- "$case" <<<"$out" || { echo "$out"; fail "not said: $case"; }
 done
-if grep -q "sdl_only" <<<"$out"; then echo "$out"; fail "the executable without the render module is named"; fi
+for name in sdl_only checked_afterwards; do
+  if grep -q "$name" <<<"$out"; then echo "$out"; fail "$name, which needs no more, is named"; fi
+done
 
 # Every executable made with qv_executable is checked: one that takes its
 # render names from the module builds and stays; one that calls
