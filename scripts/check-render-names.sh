@@ -4,7 +4,8 @@
 #   check-render-names.sh [--build] --header SDL_render.h [--nm NM] PATH...
 # The header is that of the SDL 2 the binaries are built against; NM is the nm
 # to read them with (default: nm on PATH). A PATH is a binary, or a folder
-# whose binaries are all checked. The build runs it after linking each
+# whose ELF binaries are all checked; a named file that is missing or is not
+# an ELF binary is an error. The build runs it after linking each
 # executable, with --build: quiet when the binary passes, and a binary that
 # fails, or that cannot be read, is deleted, so the next build does not take
 # it as up to date. Whatever keeps the check from being made is an error.
@@ -27,15 +28,26 @@ command -v "$nm" >/dev/null 2>&1 || fail "$nm, which reads the binaries' symbols
 names=$(grep -oE 'SDLCALL SDL_[A-Za-z0-9_]+' "$header" | awk '{print $2}' | sort -u || true)
 [ -n "$names" ] || fail "no render names found in $header"
 
-# The ELF binaries among the paths, folders searched.
+is_elf() { [ "$(head -c4 "$1" 2>/dev/null | tr -d '\0')" = $'\x7fELF' ]; }
+
+# A path named, not a folder, is checked as it is: one that cannot be stops the check.
+[ $# -gt 0 ] || fail "no binary or folder given"
+for path in "$@"; do
+  if [ -d "$path" ]; then continue; fi
+  [ -e "$path" ] || fail "cannot check $path: there is no such file or folder"
+  is_elf "$path" || fail "cannot check $path: it is not an ELF binary"
+done
+
+# The binaries named, and the ELF binaries in the folders named.
 binaries() {
   for path in "$@"; do
     if [ -d "$path" ]; then
-      find "$path" -type f -executable ! -name '*.so*' ! -path '*/CMakeFiles/*'
+      find "$path" -type f -executable ! -name '*.so*' ! -path '*/CMakeFiles/*' |
+        while read -r f; do if is_elf "$f"; then echo "$f"; fi; done
     else
       echo "$path"
     fi
-  done | while read -r f; do [ "$(head -c4 "$f" 2>/dev/null | tr -d '\0')" = $'\x7fELF' ] && echo "$f"; done
+  done
 }
 
 status=0

@@ -8,7 +8,7 @@ packages=(
   libirrlicht-dev libvorbis-dev libogg-dev
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev
-  xvfb xdotool x11-apps libx11-dev
+  xvfb xdotool libx11-dev
   clang libclang-rt-14-dev
 )
 missing=()
@@ -28,5 +28,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     sudo=(sudo)
   fi
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  # Through env, since sudo drops the caller's environment.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi

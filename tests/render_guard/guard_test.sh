@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
-# Builds the probe project, whose binaries do not ask for the render-name
-# guard, and runs the guard's script by hand, on what it must catch and on
-# what must stop it.
-#   guard_test.sh CMAKE C_COMPILER PROBE_SOURCE PROBE_BUILD SDL_LIBRARY SDL_RENDER_HEADER CHECK_SCRIPT
+# Builds the probe project, a stand-in for a project that uses the render-name
+# guard, on the game's own render module, and runs the guard's script by hand,
+# on what it must catch and on what must stop it. The probe's builds are gone
+# when the test ends, however it ends.
+#   guard_test.sh CMAKE C_COMPILER CXX_COMPILER PROBE_SOURCE PROBE_BUILD SDL_LIBRARY SDL_RENDER_HEADER CHECK_SCRIPT
 set -euo pipefail
-cmake=$1 cc=$2 src=$3 work=$4 sdl_library=$5 sdl_header=$6 check=$7
+cmake=$1 cc=$2 cxx=$3 src=$4 work=$5 sdl_library=$6 sdl_header=$7 check=$8
 rm -rf "$work"
 mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+trap 'exit 1' HUP INT TERM
 fail() { echo "FAIL: $*"; exit 1; }
 configure() {  # configure BUILD [ARGS...]: the probe project into BUILD
   local build=$1; shift
-  "$cmake" -S "$src" -B "$build" -DCMAKE_C_COMPILER="$cc" "$@" 2>&1
+  "$cmake" -S "$src" -B "$build" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" "$@" 2>&1
 }
 
-# Every executable is guarded: one without render names builds and stays;
-# one that calls SDL_RenderGetWindow, which only libSDL2 defines, fails twice
-# over: the failed binary is gone, so the second build does not take it as done.
+# An executable made with plain add_executable that links the render module,
+# directly or through libraries, stops the configuration by its name, also
+# behind a dependency's own wrapper of add_executable; one given the check
+# afterwards, and one that links SDL 2 alone, are left alone.
+if out=$(configure "$work/unchecked" -DPROBE_UNCHECKED=ON); then
+  echo "$out"; fail "configured with executables that link the render module unchecked"
+fi
+for case in "unchecked_direct (links probe_render)" \
+            "unchecked_through_library (links probe_game -> probe_render)" \
+            "unchecked_through_interface (links probe_menu -> probe_game -> probe_render)" \
+            "Make them with qv_executable() instead of add_executable()"; do
+  grep -qF -- "$case" <<<"$out" || { echo "$out"; fail "not said: $case"; }
+done
+for name in sdl_only checked_afterwards; do
+  if grep -q "$name" <<<"$out"; then echo "$out"; fail "$name, which needs no more, is named"; fi
+done
+
+# Every executable made with qv_executable is checked: one that takes its
+# render names from the module builds and stays; one that calls
+# SDL_RenderGetWindow, which only libSDL2 defines, fails twice over: the failed
+# binary is gone, so the second build does not take it as done.
 builds_and_catches() {
   local build=$1
-  "$cmake" --build "$build" --target clean_binary >/dev/null || fail "the binary without render names failed its build"
-  [ -x "$build/clean_binary" ] || fail "the binary without render names was not built"
+  "$cmake" --build "$build" --target clean_binary >/dev/null || fail "the binary with the module's render names failed its build"
+  [ -x "$build/clean_binary" ] || fail "the binary with the module's render names was not built"
   for attempt in 1 2; do
     if out=$("$cmake" --build "$build" --target leaky_binary 2>&1); then
       echo "$out"; fail "build $attempt of the binary taking a render name from libSDL2 succeeded"
@@ -56,7 +77,7 @@ if out=$(configure "$work/no-nm" -DCMAKE_NM="$work/no/such/nm"); then fail "conf
 grep -q "needs nm" <<<"$out" || { echo "$out"; fail "the missing nm is not named"; }
 
 # By hand: what keeps the check from being made is an error that names it,
-# never a pass.
+# never a pass. A folder is searched for binaries; a file named is one.
 clean=$work/plain/clean_binary
 expect_error() {  # expect_error TEXT ARGS...: the script fails and prints TEXT
   local text=$1; shift
@@ -73,4 +94,11 @@ printf '\177ELF not a binary' >"$work/broken"
 chmod +x "$work/broken"
 expect_error "cannot read $work/broken" --header "$sdl_header" "$work/broken"
 expect_error "no render names found in $clean" --header "$clean" "$clean"
+expect_error "cannot check $work/no/such/path: there is no such file or folder" --header "$sdl_header" "$clean" "$work/no/such/path"
+expect_error "cannot check $src/clean_binary.c: it is not an ELF binary" --header "$sdl_header" "$clean" "$src/clean_binary.c"
+expect_error "no binary or folder given" --header "$sdl_header"
+cp "$src/clean_binary.c" "$work/plain/not-a-binary"
+chmod +x "$work/plain/not-a-binary"
+bash "$check" --header "$sdl_header" "$work/plain" | grep -q "all 1 binaries use" ||
+  fail "the folder's one binary was not the one checked"
 echo "the guard catches every binary that takes SDL's renderer, and stops where it cannot check"

@@ -1,7 +1,8 @@
-// Uses libSDL2 but none of its render names.
+// Draws with render names that the game's render module defines.
 #include <SDL.h>
 
 int main(int argc, char** argv) {
     (void)argv;
-    return argc > 1 ? (int)SDL_GetTicks() : 0;
+    if (argc > 1) SDL_RenderPresent(SDL_CreateRenderer(NULL, -1, 0));
+    return 0;
 }
