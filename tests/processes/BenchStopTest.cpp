@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "OrphanWatch.h"
@@ -41,6 +42,9 @@ const Case kCases[] = {
     {"EntitiesInt", SIGINT, "entities", "entities bench: 100 scripted entities"},
     {"EntitiesTerm", SIGTERM, "entities", "entities bench: 100 scripted entities"},
 };
+
+// A case is named in failure messages by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class BenchStop : public ::testing::TestWithParam<Case> {
 protected:

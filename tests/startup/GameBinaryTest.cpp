@@ -74,6 +74,12 @@ std::string RunGame(const std::vector<std::string>& awaited, std::chrono::millis
     return text;
 }
 
+// How a process ended, from its wait status.
+std::string EndOf(int status) {
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
 }  // namespace
 
 TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
@@ -87,8 +93,8 @@ TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
     for (const std::string& line : report) EXPECT_NE(out.find(line), std::string::npos) << out;
     // Still running when stopped, and ended by that SIGKILL: not by an exit,
     // a crash or an abort of its own, before or after the report.
-    EXPECT_TRUE(stopped) << "the game ended by itself, wait status " << status << "\n" << out;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "wait status " << status << "\n" << out;
+    EXPECT_TRUE(stopped) << "the game ended by itself, with " << EndOf(status) << "\n" << out;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended with " << EndOf(status) << "\n" << out;
 }
 
 TEST(GameBinary, NoWindowEndsWithTheReason) {
