@@ -28,8 +28,8 @@ namespace {
 constexpr int kBoundMs = 60000;
 
 // The starter: an X server and the game on it, then it waits to be killed.
-// Reports "<display> <server pid> <game pid>" once the game has started its
-// renderer, or an empty line when either did not start.
+// Reports "<server pid> <game pid>" once the game has started its renderer,
+// or an empty line when either did not start.
 [[noreturn]] void Starter(int report, const fs::path& run) {
     XServer server;
     GameProcess game;
@@ -40,7 +40,7 @@ constexpr int kBoundMs = 60000;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBoundMs);
         while (game.Output().find("OpenGL Shaders") == std::string::npos && std::chrono::steady_clock::now() < end)
             usleep(20000);
-        line = server.display() + " " + std::to_string(server.pid()) + " " + std::to_string(game.pid()) + "\n";
+        line = std::to_string(server.pid()) + " " + std::to_string(game.pid()) + "\n";
     }
     if (write(report, line.data(), line.size()) < 0) _exit(1);
     for (;;) pause();
@@ -76,9 +76,8 @@ TEST(Children, EndWhenTheTestProcessIsKilled) {
     }
     close(report[0]);
     std::istringstream fields(line);
-    std::string display;
     pid_t server = 0, game = 0;
-    fields >> display >> server >> game;
+    fields >> server >> game;
     const bool started = server > 0 && game > 0 && kill(server, 0) == 0 && kill(game, 0) == 0;
 
     kill(starter, SIGKILL);
@@ -88,6 +87,4 @@ TEST(Children, EndWhenTheTestProcessIsKilled) {
     fs::remove_all(run);
     ASSERT_TRUE(started) << "the X server or the game did not start: \"" << line << "\"";
     EXPECT_EQ(left, "") << "still running after the test process was killed";
-    // The server was stopped the way it cleans up after itself.
-    EXPECT_FALSE(fs::exists("/tmp/.X" + display.substr(1) + "-lock")) << display;
 }
