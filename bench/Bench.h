@@ -26,6 +26,7 @@ struct BenchRegistrar {
 
 // Runs one group of this program in a fresh process, with the given
 // environment variables set there (standard output silenced), and returns
-// its figures; none when the process wrote none.
+// its figures; none when the process wrote none. A stop signal ends the run
+// and throws bench::Stopped.
 std::vector<BenchResult> RunGroupInChild(const std::string& group,
                                          const std::vector<std::pair<std::string, std::string>>& env);

@@ -1,15 +1,15 @@
 // Cost per frame of the enemy list's update for levels of many scripted
 // entities, each reading its status and direction several times a frame.
 #include <box2d/box2d.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
+#include "bench/TempFile.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
@@ -49,18 +49,19 @@ Cost FrameCost(CLevelManager* level, int entities) {
         std::snprintf(coords, sizeof coords, "coord_x = %d\ncoord_y = %d\n", 3 * (i % 50), 3 * (i / 50));
         e.push_back({"level0/enemy/Enemy" + std::to_string(i) + ".txt", std::string(coords) + kChunk});
     }
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("qv_bench_level_" + std::to_string(getpid()) + ".pkg");
-    testsupport::WriteZip(path, e);
+    const TempFile package("qv_bench_level", ".pkg");
+    testsupport::WriteZip(package.path(), e);
     delete g_levelPackage;
-    g_levelPackage = new CPackage(path.c_str());
+    g_levelPackage = new CPackage(package.path().c_str());
     level->LoadEnemies();
+    std::fprintf(stderr, "entities bench: %d scripted entities\n", entities);
 
     using Clock = std::chrono::steady_clock;
     const int frames = entities >= 2000 ? 60 : 200;
     for (int i = 0; i < 10; ++i) level->UpdateEnemies();
     Clock::duration update{}, draw{};
     for (int i = 0; i < frames; ++i) {
+        bench::CheckStop();
         const auto t0 = Clock::now();
         level->UpdateEnemies();
         const auto t1 = Clock::now();
@@ -74,7 +75,6 @@ Cost FrameCost(CLevelManager* level, int entities) {
 
     for (CEntity& entity : level->enemies) entity.Destroy();
     level->enemies.clear();
-    std::filesystem::remove(path);
     return {micros(update), micros(draw)};
 }
 
@@ -83,8 +83,8 @@ Cost FrameCost(CLevelManager* level, int entities) {
 QV_BENCH(entities) {
     g_settings = GameSettings();
     CEngine* engine = new CEngine();
-    const std::string entityPath =
-        std::filesystem::temp_directory_path() / ("qv_bench_entity_" + std::to_string(getpid()) + ".pkg");
+    const TempFile entityPackage("qv_bench_entity", ".pkg");
+    const std::string& entityPath = entityPackage.path();
     std::string config = "8\nlife:3\nlayer:1\nphysicType:0\ncollision:100\nshape:0\ncategory:0\nstatus:0\n";
     for (int slot = 0; slot < 8; ++slot) config += "s.png\n4,40,30,10\n";
     testsupport::WriteZip(entityPath, {{"swimmer/config.ini", config}, {"swimmer/s.png", Strip()}});
@@ -106,5 +106,4 @@ QV_BENCH(entities) {
     }
 
     engine->ClearTextures();
-    std::filesystem::remove(entityPath);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
@@ -62,6 +63,7 @@ QV_BENCH(level) {
         const std::string name = "level " + std::to_string(number);
         Clock::duration full{}, partial{};
         for (int i = 0; i < kBuilds; ++i) {
+            bench::CheckStop();
             const auto t0 = Clock::now();
             level->LoadLevel(number);
             const auto t1 = Clock::now();
@@ -74,6 +76,7 @@ QV_BENCH(level) {
 
         level->levelClock->Start();
         for (int i = 0; i < 30; ++i) level->Update();
+        bench::CheckStop();
         const auto t0 = Clock::now();
         for (int i = 0; i < kFrames; ++i) level->Update();
         const double perFrame = std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / kFrames;

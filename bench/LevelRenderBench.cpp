@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
 #include "engine/CEngine.h"
 #include "engine/CFont.h"
 #include "engine/CPackage.h"
@@ -48,6 +49,7 @@ QV_BENCH(level_render) {
         const int frames = 200;
         Clock::duration total{};
         for (int i = 0; i < frames; ++i) {
+            bench::CheckStop();
             SDL_RenderClear(engine->renderer);
             const auto t0 = Clock::now();
             level->Render();

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ double CopiesPerSecond(SDL_Renderer* renderer, SDL_Texture* t, int w, int h, int
     Uint32 pixel;
     const SDL_Rect one = {0, 0, 1, 1};
     while (seconds < 0.5) {
+        bench::CheckStop();
         SDL_RenderClear(renderer);
         for (int i = 0; i < perRound; ++i) {
             const SDL_Rect dst = {(i * 37) % (1280 - w + 1), (i * 23) % (720 - h + 1), w, h};

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/FrameLoop.h"
@@ -63,6 +64,7 @@ double PacedFramesPerSecond(FrameLoop& loop) {
     int presents = 0;
     double elapsed = 0;
     while (elapsed < kPacedMillis) {
+        bench::CheckStop();
         loop.RunFrame();
         ++presents;
         elapsed = Millis(Clock::now() - t0);
@@ -86,9 +88,13 @@ void MeasureScreen(FrameLoop& loop, const std::string& screen, int frames, std::
         if (present) *present = Millis(t2 - t1);
     };
     for (int i = 0; i < kWarmFrames; ++i) frame(nullptr, nullptr);
+    bench::CheckStop();
     std::vector<double> whole(frames), present(frames);
     const double cpu0 = ProcessCpuMillis();
-    for (int i = 0; i < frames; ++i) frame(&whole[i], &present[i]);
+    for (int i = 0; i < frames; ++i) {
+        bench::CheckStop();
+        frame(&whole[i], &present[i]);
+    }
     const double cpu = (ProcessCpuMillis() - cpu0) / frames;
     out.push_back({"window", screen + ": frames per second, paced", PacedFramesPerSecond(loop), "1/s"});
     out.push_back({"window", screen + ": whole frame, median", Percentile(whole, 0.5), "ms"});
@@ -159,6 +165,7 @@ QV_BENCH(window) {
         std::fprintf(stderr, "window bench: no X server (Xvfb) could be started\n");
         return;
     }
+    std::fprintf(stderr, "window bench: X server on %s\n", server.display().c_str());
     const std::vector<BenchResult> figures = RunGroupInChild(
         "window_probe", {{kProbeEnv, "1"}, {"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}});
     if (figures.empty()) std::fprintf(stderr, "window bench: the game's window did not run\n");

@@ -1,6 +1,8 @@
 // The benchmark program: runs every registered group (or those named on the
-// command line), prints one table and writes the same figures as JSON.
+// command line), prints one table and writes the same figures as JSON;
+// SIGINT or SIGTERM stops it at once, with no figures (see StopSignal.h).
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,9 @@
 #include <string>
 
 #include "bench/Bench.h"
+#include "bench/StopSignal.h"
+#include "bench/TempFile.h"
+#include "tests/support/EndWithParent.h"
 
 namespace {
 
@@ -60,23 +65,37 @@ void WriteJson(const char* path, const std::vector<BenchResult>& results) {
 
 std::vector<BenchResult> RunGroupInChild(const std::string& group,
                                          const std::vector<std::pair<std::string, std::string>>& env) {
-    const std::string jsonPath = group + "-" + std::to_string(getpid()) + ".json";
+    const TempFile json(group, ".json");
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
+        // A run never outlives the benchmark, however that one ends.
+        testsupport::EndWithParent(parent, SIGKILL);
         for (auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         // The child's own table and the renderer's report stay out of this one.
         const int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0) dup2(quiet, 1);
-        execl("/proc/self/exe", "quorvane_bench", group.c_str(), "--json", jsonPath.c_str(),
+        execl("/proc/self/exe", "quorvane_bench", group.c_str(), "--json", json.path().c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
+    }
+    if (pid > 0) std::fprintf(stderr, "bench: %s runs in process %d\n", group.c_str(), static_cast<int>(pid));
+    // Waits for the run, looking every 10 ms for a stop signal, which ends the run first.
+    pid_t ended = 0;
+    while (pid > 0 && (ended = waitpid(pid, nullptr, WNOHANG)) == 0) {
+        if (bench::StopSignal()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            bench::CheckStop();
+        }
+        usleep(10000);
     }
     // The figures are written last, so a file means the run got through; its
     // exit status may still report what a leak checker thinks of the screens
     // that live until the process ends.
     std::vector<BenchResult> results;
-    if (pid > 0 && waitpid(pid, nullptr, 0) == pid) {
-        std::ifstream in(jsonPath);
+    if (ended == pid && pid > 0) {
+        std::ifstream in(json.path());
         for (std::string line; std::getline(in, line);) {
             const size_t value = line.find("\"value\": ");
             if (value == std::string::npos) continue;
@@ -84,13 +103,14 @@ std::vector<BenchResult> RunGroupInChild(const std::string& group,
                                std::atof(line.c_str() + value + 9), JsonField(line, "unit")});
         }
     }
-    std::remove(jsonPath.c_str());
     return results;
 }
 
 BenchRegistrar::BenchRegistrar(const char* group, BenchFn fn) { Groups()[group] = fn; }
 
 int main(int argc, char** argv) {
+    // First of all, before SDL and GL start threads of their own.
+    bench::CatchStopSignals();
     // Headless by default, like the tests; a caller may choose another driver.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -103,10 +123,21 @@ int main(int argc, char** argv) {
             wanted.push_back(argv[i]);
     }
     std::vector<BenchResult> results;
-    for (auto& [name, fn] : Groups()) {
-        bool run = wanted.empty();
-        for (auto& w : wanted) run = run || w == name;
-        if (run) fn(results);
+    try {
+        for (auto& [name, fn] : Groups()) {
+            bool run = wanted.empty();
+            for (auto& w : wanted) run = run || w == name;
+            bench::CheckStop();
+            if (run) fn(results);
+        }
+        bench::CheckStop();
+    } catch (const bench::Stopped& stop) {
+        // The groups' X server, runs and temporary files are gone by now.
+        std::fprintf(stderr, "bench: stopped by signal %d, no figures written\n", stop.signal);
+        std::fflush(nullptr);
+        // _exit: the status stays 128 + the signal, whatever a leak checker
+        // would say of the game objects a group left half made.
+        _exit(128 + stop.signal);
     }
     std::printf("%-14s %-44s %14s  %s\n", "group", "figure", "value", "unit");
     for (auto& r : results)

@@ -71,8 +71,7 @@ const Route kLevelTwelve = {12, {{30, 8}, {50, 8}, {63, 20}, {63, 44}, {86, 44},
 class DemoPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(testsupport::MediaDir() + "/level.pkg"))
-            GTEST_SKIP() << "the content build has not made the packages";
+        ASSERT_TRUE(testsupport::BuiltContent());
         clock.setAutoStep(1);   // the frame loop's busy wait moves on
         loop = StartUp(false);
         std::srand(1);          // the loading pictures and the rain, the same every run

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/EndWithParent.h"
+
 GameProcess::~GameProcess() {
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
@@ -19,8 +21,10 @@ GameProcess::~GameProcess() {
 bool GameProcess::Start(const std::string& binary, const std::string& folder,
                         const std::vector<std::string>& env) {
     outputPath_ = folder + "/stdout.txt";
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        testsupport::EndWithParent(parent, SIGKILL);
         if (chdir(folder.c_str()) != 0) _exit(126);
         const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out >= 0) {

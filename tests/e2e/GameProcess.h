@@ -5,7 +5,8 @@
 #include <vector>
 
 // The real game binary run as a child process in a working folder of its
-// own, with its standard output kept in a file there.
+// own, with its standard output kept in a file there. The game ends with
+// the process that started it, also when that one is killed.
 class GameProcess {
 public:
     GameProcess() = default;

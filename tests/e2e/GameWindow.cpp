@@ -1,6 +1,10 @@
+// GoogleTest before the X headers: their macros (None, Bool) break it.
+#include <gtest/gtest.h>
+
 #include "GameWindow.h"
 
 #include <X11/Xutil.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,16 +18,26 @@
 
 namespace {
 
-// Runs a command line and returns its standard output.
-std::string Capture(const std::string& command) {
+// Runs a command line and returns what it wrote, its error output included;
+// its exit status goes to *status (-1 when it could not be run).
+std::string Capture(const std::string& command, int* status) {
     std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
+    *status = -1;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
         char buf[256];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
+        const int wait = pclose(p);
+        if (wait != -1) *status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
     }
     return out;
+}
+
+// Runs a command line; one that fails is a failure of the test, named.
+void Run(const std::string& command) {
+    int status;
+    const std::string out = Capture(command, &status);
+    if (status != 0) ADD_FAILURE() << "\"" << command << "\" ended with status " << status << ": " << out;
 }
 
 void FreeSurface(SDL_Surface* s) { SDL_FreeSurface(s); }
@@ -94,24 +108,32 @@ bool GameWindow::Find(const char* title, int boundMs) {
     XSetErrorHandler(IgnoreXError);
     if (!display_) display_ = XOpenDisplay(nullptr);
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
+    const std::string command = std::string("xdotool search --name '^") + title + "$'";
     do {
-        std::string out = Capture(std::string("xdotool search --name '^") + title + "$' 2>/dev/null");
-        if (!out.empty()) {
+        int status;
+        std::string out = Capture(command, &status);
+        if (status == 0 && !out.empty()) {
             id_ = out.substr(0, out.find('\n'));
             return display_ != nullptr;
+        }
+        // A search that finds nothing ends with 1 and says nothing; anything
+        // else (no display, no xdotool) will not get better by waiting.
+        if (status != 1 || !out.empty()) {
+            ADD_FAILURE() << "\"" << command << "\" ended with status " << status << ": " << out;
+            return false;
         }
         usleep(50000);
     } while (std::chrono::steady_clock::now() < end);
     return false;
 }
 
-void GameWindow::Focus() { Capture("xdotool windowfocus --sync " + id_ + " 2>&1"); }
+void GameWindow::Focus() { Run("xdotool windowfocus --sync " + id_); }
 
-void GameWindow::Tap(const char* key) { Capture(std::string("xdotool key --delay 120 ") + key); }
+void GameWindow::Tap(const char* key) { Run(std::string("xdotool key --delay 120 ") + key); }
 
-void GameWindow::Press(const char* key) { Capture(std::string("xdotool keydown ") + key); }
+void GameWindow::Press(const char* key) { Run(std::string("xdotool keydown ") + key); }
 
-void GameWindow::Release(const char* key) { Capture(std::string("xdotool keyup ") + key); }
+void GameWindow::Release(const char* key) { Run(std::string("xdotool keyup ") + key); }
 
 Surface GameWindow::Grab() { return GrabWindow(display_, std::strtoul(id_.c_str(), nullptr, 10)); }
 

@@ -22,6 +22,7 @@ class WindowWatch;
 // The game's window on the test's X server, reached from outside the game:
 // key events through xdotool (the XTEST extension), pictures read from the X
 // server in this process, the close request as a window-manager message.
+// An xdotool run that fails is a failure of the test that names it.
 class GameWindow {
 public:
     GameWindow() = default;

@@ -63,8 +63,8 @@ std::string ReadFile(const fs::path& path) {
 class RealWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(testsupport::MediaDir() + "/menu.pkg"))
-            GTEST_SKIP() << "the content build has not made the packages";
+        ASSERT_TRUE(testsupport::BuiltContent());
+        ASSERT_TRUE(testsupport::OnPath({"Xvfb", "xdotool"}));
         ASSERT_TRUE(server.Start(1280, 720)) << "Xvfb did not start";
         setenv("DISPLAY", server.display().c_str(), 1);
         // A working folder beside the media folder, so "..\\media\\" finds the packages.

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "tests/support/EndWithParent.h"
+
 XServer::~XServer() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
@@ -19,8 +21,11 @@ bool XServer::Start(int width, int height) {
     if (pipe(fds) != 0) return false;
     const std::string fd = std::to_string(fds[1]);
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        // SIGTERM, not SIGKILL: the server then removes its lock file and socket.
+        testsupport::EndWithParent(parent, SIGTERM);
         close(fds[0]);
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                "tcp", "-noreset", static_cast<char*>(nullptr));

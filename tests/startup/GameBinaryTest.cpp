@@ -11,17 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "support/EndWithParent.h"
+
 namespace {
 
 // Runs the game until its output holds every one of `awaited` (with none
 // given, until it ends) or it ends by itself, up to a minute; then, if it
-// still runs, for `more` on, and stops it. Returns its output.
+// still runs, for `more` on, and stops it with SIGKILL; `*stopped` tells
+// whether it was this stop that ended it. Returns its output.
 std::string RunGame(const std::vector<std::string>& awaited, std::chrono::milliseconds more, int* status,
-                    const char* videoDriver = "offscreen") {
+                    const char* videoDriver = "offscreen", bool* stopped = nullptr) {
     int out[2];
     if (pipe(out) != 0) return "";
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid == 0) {
+        testsupport::EndWithParent(parent, SIGKILL);
         dup2(out[1], 1);
         close(out[0]);
         setenv("SDL_VIDEODRIVER", videoDriver, 1);
@@ -59,6 +64,7 @@ std::string RunGame(const std::vector<std::string>& awaited, std::chrono::millis
         readFor(50);
         exited = waitpid(pid, status, WNOHANG);
     }
+    if (stopped) *stopped = exited == 0;
     if (exited == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, status, 0);
@@ -68,6 +74,12 @@ std::string RunGame(const std::vector<std::string>& awaited, std::chrono::millis
     return text;
 }
 
+// How a process ended, from its wait status.
+std::string EndOf(int status) {
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
 }  // namespace
 
 TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
@@ -75,11 +87,14 @@ TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
                                              "GL_ARB_multitexture: ENABLED\n", "OpenGL Shaders enabled\n",
                                              "GL_EXT_framebuffer_object: ENABLED\n"};
     int status = 0;
+    bool stopped = false;
     // Six seconds more after the report, however long start-up took.
-    std::string out = RunGame(report, std::chrono::milliseconds(6000), &status);
+    std::string out = RunGame(report, std::chrono::milliseconds(6000), &status, "offscreen", &stopped);
     for (const std::string& line : report) EXPECT_NE(out.find(line), std::string::npos) << out;
-    // Still running when stopped: ended by our signal, not by itself.
-    EXPECT_TRUE(WIFSIGNALED(status)) << out;
+    // Still running when stopped, and ended by that SIGKILL: not by an exit,
+    // a crash or an abort of its own, before or after the report.
+    EXPECT_TRUE(stopped) << "the game ended by itself, with " << EndOf(status) << "\n" << out;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended with " << EndOf(status) << "\n" << out;
 }
 
 TEST(GameBinary, NoWindowEndsWithTheReason) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/Seams.h"
 
@@ -76,6 +77,20 @@ std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
     }
     if (missing.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the content build (target \"media\") has not made:" << missing;
+}
+
+::testing::AssertionResult OnPath(std::initializer_list<const char*> tools) {
+    std::string missing;
+    for (const char* tool : tools) {
+        bool found = false;
+        // PATH's folders, split at each colon.
+        std::stringstream folders(EnvOr("PATH", ""));
+        for (std::string folder; !found && std::getline(folders, folder, ':');)
+            found = !folder.empty() && access((folder + "/" + tool).c_str(), X_OK) == 0;
+        if (!found) missing += std::string(" ") + tool;
+    }
+    if (missing.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not found on PATH (" << EnvOr("PATH", "") << "):" << missing;
 }
 
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 // Helpers shared by the tests.
@@ -54,5 +55,10 @@ std::string SourceDir();
 // MediaDir(); otherwise a failure that names each missing file. Tests that
 // read the built content assert it, so a missing build fails them.
 ::testing::AssertionResult BuiltContent();
+
+// Success when each tool is an executable file in a folder of PATH;
+// otherwise a failure that names each missing one. Tests that run outside
+// programs assert it first, so a missing one fails them at once, by name.
+::testing::AssertionResult OnPath(std::initializer_list<const char*> tools);
 
 }  // namespace testsupport
