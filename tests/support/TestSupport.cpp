@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Seams.h"
+#include "platform/TerminationSignal.h"
 
 namespace testsupport {
 namespace {
@@ -54,6 +55,29 @@ ExitTrap::ExitTrap() {
     platform::seams().exit = &ThrowingExit;
 }
 ExitTrap::~ExitTrap() { platform::seams().exit = g_savedExit.exit; }
+
+TerminationSignalsCaught::TerminationSignalsCaught() {
+    const char* hint = SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    hadHint = hint != nullptr;
+    if (hint) savedHint = hint;
+    sigaction(SIGINT, nullptr, &savedInt);
+    sigaction(SIGTERM, nullptr, &savedTerm);
+    platform::CatchTerminationSignals();
+}
+
+TerminationSignalsCaught::~TerminationSignalsCaught() {
+    sigaction(SIGINT, &savedInt, nullptr);
+    sigaction(SIGTERM, &savedTerm, nullptr);
+    if (hadHint)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, savedHint.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    ExitTrap trap;
+    try {
+        platform::EndOnTermination();
+    } catch (const ExitCalled&) {
+    }
+}
 
 void PushKey(SDL_Keycode key, bool down) {
     SDL_FlushEvent(SDL_POLLSENTINEL);
