@@ -145,7 +145,7 @@ TEST(Termination, ASleepEndsEarlyWhenASignalComes) {
     platform::Delay(120000);
     const auto slept = std::chrono::steady_clock::now() - start;
     sender.join();
-    EXPECT_LT(slept, std::chrono::seconds(60));
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slept).count(), 60000);
     EXPECT_TRUE(platform::TerminationRequested());
     EXPECT_THROW(platform::EndOnTermination(), testsupport::ExitCalled);
     EXPECT_FALSE(platform::TerminationRequested());

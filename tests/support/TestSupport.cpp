@@ -72,11 +72,14 @@ TerminationSignalsCaught::~TerminationSignalsCaught() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, savedHint.c_str());
     else
         SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
-    ExitTrap trap;
+    // A request no frame took is dropped, taken with an exit that returns here.
+    const auto exit = platform::seams().exit;
+    platform::seams().exit = &ThrowingExit;
     try {
         platform::EndOnTermination();
     } catch (const ExitCalled&) {
     }
+    platform::seams().exit = exit;
 }
 
 void PushKey(SDL_Keycode key, bool down) {
