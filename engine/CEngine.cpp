@@ -8,13 +8,14 @@
 #include "engine/GameSettings.h"
 #include "game/CCollisionCallback.h"
 #include "platform/Seams.h"
+#include "platform/VideoDriver.h"
 #include "platform/audio/AudioEngine.h"
 
 namespace {
 
 // Start-up cannot go on without a window or a renderer: say why and stop.
-[[noreturn]] void StartupFailed(const char* what) {
-    std::printf("%s: %s\n", what, SDL_GetError());
+[[noreturn]] void StartupFailed(const char* what, const char* why) {
+    std::printf("%s: %s\n", what, why);
     std::fflush(stdout);
     platform::Exit(1);
 }
@@ -46,6 +47,12 @@ void CEngine::Init() {
     // which the window would start anyway.
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Without a display SDL runs on a driver that shows nothing: a window
+    // there would be one no one can see, so it counts as one not made.
+    if (platform::FellBackToInvisibleVideo())
+        StartupFailed("Failed to create the window",
+                      "no display was found (DISPLAY or WAYLAND_DISPLAY names the one to use, "
+                      "SDL_VIDEODRIVER a video driver)");
 
     if (g_settings.fullscreen)
         window = SDL_CreateWindow("Quorvane Game", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
@@ -54,7 +61,7 @@ void CEngine::Init() {
     else
         window = SDL_CreateWindow("Quorvane Game", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   windowWidth, windowHeight, SDL_WINDOW_OPENGL);
-    if (!window) StartupFailed("Failed to create the window");
+    if (!window) StartupFailed("Failed to create the window", SDL_GetError());
 
     SDL_SetHint("SDL_RENDER_SCALE_QUALITY", "1");
     SDL_SetHint("SDL_RENDER_OPENGL_SHADERS", "1");
@@ -63,7 +70,7 @@ void CEngine::Init() {
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (g_settings.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     renderer = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer) StartupFailed("Failed to create the renderer");
+    if (!renderer) StartupFailed("Failed to create the renderer", SDL_GetError());
     SDL_RenderSetLogicalSize(renderer, 1280, 720);
 
     if (FMOD_System_Create(&fmodSystem) != FMOD_OK) platform::Exit(-1);

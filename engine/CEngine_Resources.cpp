@@ -6,6 +6,7 @@
 #include "engine/CPackage.h"
 #include "engine/LoadPNG.h"
 #include "platform/Seams.h"
+#include "platform/TerminationSignal.h"
 #include "platform/audio/AudioEngine.h"
 
 namespace {
@@ -116,8 +117,10 @@ void CEngine::DrawFullScreen(SDL_Texture* texture) {
 namespace {
 
 // One frame of a fade: one queued event is taken and dropped (input is lost
-// while the logo shows), the picture drawn with the alpha, then a sleep.
+// while the logo shows), the picture drawn with the alpha, then a sleep. A
+// termination signal is no event: it ends the game at the next fade frame.
 void FadeFrame(CEngine& engine, SDL_Texture* picture, float alpha) {
+    platform::EndOnTermination();
     SDL_PollEvent(&engine.event);
     SDL_SetTextureAlphaMod(picture, static_cast<Uint8>(static_cast<int>(alpha)));
     SDL_RenderClear(engine.renderer);

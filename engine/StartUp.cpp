@@ -1,8 +1,11 @@
 #include "engine/StartUp.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
@@ -11,15 +14,38 @@
 #include "engine/GameSettings.h"
 #include "engine/ScreenSwitch.h"
 #include "menu/CMenuManager.h"
+#include "platform/HostPath.h"
 #include "render/SDL_GLShader.h"
 
+namespace {
+
+// Opens one package; one that cannot be opened is kept (its reads give
+// nothing), and standard error says where it was looked for.
+CPackage* OpenPackage(const char* path) {
+    auto* package = new CPackage(path);
+    if (!package->archive) {
+        namespace fs = std::filesystem;
+        const fs::path tried = platform::HostPath(path);
+        std::error_code ec;
+        const fs::path folder = fs::current_path(ec);
+        std::fprintf(stderr,
+                     "Failed to open the package %s (%s): the packages are read from %s "
+                     "relative to the working folder (%s)\n",
+                     tried.c_str(), (folder / tried).lexically_normal().c_str(), tried.parent_path().c_str(),
+                     folder.c_str());
+    }
+    return package;
+}
+
+}  // namespace
+
 void OpenPackages() {
-    g_entityPackage = new CPackage("..\\media\\entity.pkg");
-    g_levelPackage = new CPackage("..\\media\\level.pkg");
-    g_menuPackage = new CPackage("..\\media\\menu.pkg");
-    g_musicPackage = new CPackage("..\\media\\music.pkg");
-    g_shaderPackage = new CPackage("..\\media\\shader.pkg");
-    g_uiPackage = new CPackage("..\\media\\ui.pkg");
+    g_entityPackage = OpenPackage("..\\media\\entity.pkg");
+    g_levelPackage = OpenPackage("..\\media\\level.pkg");
+    g_menuPackage = OpenPackage("..\\media\\menu.pkg");
+    g_musicPackage = OpenPackage("..\\media\\music.pkg");
+    g_shaderPackage = OpenPackage("..\\media\\shader.pkg");
+    g_uiPackage = OpenPackage("..\\media\\ui.pkg");
 }
 
 CShaderSet* MakeShaderSet(CEngine* engine) {

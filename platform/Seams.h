@@ -7,13 +7,14 @@ struct _SDL_Joystick;
 typedef struct _SDL_Joystick SDL_Joystick;
 
 // The few places where the game touches the clock, sleeping, the process
-// exit and rumble. The game always uses SDL's and the C library's; tests put
-// their own in to drive time and to see exits and rumble.
+// exit and rumble. The game always uses SDL's and the C library's (its sleep
+// ends early on a termination signal); tests put their own in to drive time
+// and to see exits and rumble.
 namespace platform {
 
 struct Seams {
     uint32_t (*ticks)();                                  // milliseconds since start
-    void (*delay)(uint32_t ms);                           // sleep
+    void (*delay)(uint32_t ms);                           // sleep, cut short by a termination signal
     void (*exit)(int code);                               // end the process; must not return
     SDL_Haptic* (*hapticOpen)(SDL_Joystick* joystick);    // rumble device of a controller
     void (*hapticClose)(SDL_Haptic* haptic);

@@ -1,6 +1,7 @@
 // Building a level from its description, and what a release keeps and frees.
 #include <box2d/box2d.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/CTimer.h"
+#include "engine/FrameLoop.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
 #include "game/ContactInfo.h"
@@ -293,6 +295,33 @@ TEST_F(LevelBuildTest, InputDuringTheBuildIsLost) {
     Load(LevelXml(1280, 720, body));
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
     EXPECT_FALSE(engine->input->right);
+}
+
+// A termination signal is no event: the build's drain does not lose it, and
+// the frame after the build ends the game with 0.
+TEST_F(LevelBuildTest, ATerminationSignalOutlivesTheBuildAndEndsTheNextFrame) {
+    testsupport::TerminationSignalsCaught caught;
+    testsupport::ExitTrap trap;
+    std::string body;
+    for (int i = 0; i < 4; ++i) body += Box(10.0f * i, 0, 10.0f * i + 5, 5);
+    for (int i = 0; i < 10; ++i) PushKey(SDLK_RIGHT);
+    raise(SIGTERM);
+    Load(LevelXml(1280, 720, body));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    ASSERT_NE(level->player->body, nullptr);
+
+    clock.setAutoStep(1);   // the pacing wait ends
+    FrameLoop loop;
+    loop.engine = engine;
+    loop.current = level;
+    loop.frameTimer.Start();
+    int code = -100;
+    try {
+        loop.RunFrame();
+    } catch (const testsupport::ExitCalled& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
 }
 
 class ReleaseTest : public LevelTest {

@@ -433,3 +433,31 @@ TEST_F(SettingsFile, ALeftoverScratchFolderLeavesTheSaveToTheDirectWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder named "Config.xml" reads like a missing file and takes no write:
+// the defaults apply, the save changes nothing in it and nothing beside it.
+TEST_F(SettingsFile, AFolderNamedLikeTheFileReadsAsMissingAndIsLeftAlone) {
+    std::filesystem::create_directory("Config.xml");
+    WriteFile("Config.xml/inside.txt", "kept");
+    g_settings.musicVolume = 30;
+    g_settings.soundVolume = 70;
+    g_settings.fullscreen = true;
+    ASSERT_NO_THROW(g_settings.Load());
+    EXPECT_EQ(g_settings.musicVolume, 100);
+    EXPECT_EQ(g_settings.soundVolume, 100);
+    EXPECT_FALSE(g_settings.fullscreen);
+
+    g_settings.musicVolume = 40;
+    ASSERT_NO_THROW(options->SaveConfig());
+    EXPECT_FLOAT_EQ(Volume(Engine()->musicGroup), 0.4f);   // the volumes still apply
+    EXPECT_TRUE(std::filesystem::is_directory("Config.xml"));
+    EXPECT_EQ(ReadFile("Config.xml/inside.txt"), "kept");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Config.xml"});
+}
+
+}  // namespace

@@ -4,13 +4,16 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "engine/CEngine.h"
 #include "engine/CGameManager.h"
 #include "engine/FrameLoop.h"
 #include "engine/GameSettings.h"
+#include "platform/VideoDriver.h"
 #include "platform/audio/AudioTestHooks.h"
 #include "support/TestSupport.h"
 
@@ -174,4 +177,32 @@ TEST(EngineStart, TheFirstOfTwoControllersPresentAtStartStaysOpen) {
     SDL_JoystickDetachVirtual(second);
     SDL_JoystickDetachVirtual(first);
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// The offscreen driver the tests run on counts as asked for only while
+// SDL_VIDEODRIVER or its hint names it; taken by SDL alone, it means no
+// display was found.
+TEST(EngineStart, TheOffscreenDriverIsUsableOnlyWhenNamed) {
+    g_settings = GameSettings();
+    MakeEngine();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const std::string env = named ? named : "";
+    struct Case {
+        const char* env;    // null: not set
+        const char* hint;   // null: not set
+        bool fellBack;
+    } cases[] = {
+        {"offscreen", nullptr, false}, {"OFFSCREEN", nullptr, false}, {"x11,offscreen", nullptr, false},
+        {nullptr, "offscreen", false}, {nullptr, nullptr, true},       {"", nullptr, true},
+        {"x11", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.env ? c.env : "(no variable)") + " / " + (c.hint ? c.hint : "(no hint)"));
+        c.env ? setenv("SDL_VIDEODRIVER", c.env, 1) : unsetenv("SDL_VIDEODRIVER");
+        if (c.hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
+        EXPECT_EQ(platform::FellBackToInvisibleVideo(), c.fellBack);
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    }
+    named ? setenv("SDL_VIDEODRIVER", env.c_str(), 1) : unsetenv("SDL_VIDEODRIVER");
 }

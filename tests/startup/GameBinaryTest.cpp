@@ -2,13 +2,21 @@
 // the GL extensions it found and keeps running until it is stopped.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "support/EndWithParent.h"
@@ -103,4 +111,142 @@ TEST(GameBinary, NoWindowEndsWithTheReason) {
     ASSERT_TRUE(WIFEXITED(status)) << out;
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("Failed to create the window: "), std::string::npos) << out;
+}
+
+// Runs of the game as a player may start it: from another working folder,
+// without a display, stopped by a signal.
+namespace {
+
+// A fresh folder in TMPDIR for the life of the object.
+struct Scratch {
+    Scratch() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-binary-XXXXXX";
+        if (mkdtemp(pattern.data())) path = std::filesystem::canonical(pattern).string();
+    }
+    ~Scratch() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct GameRun {
+    std::string out, err;   // standard output and standard error
+    int status = 0;
+    bool ended = false;     // by itself or by the signal sent, not killed at a bound
+};
+
+struct Launch {
+    std::string folder;   // the working folder; empty: this test's
+    std::vector<std::pair<const char*, const char*>> env;   // set over the test's; a null value unsets
+    std::function<bool(const GameRun&)> ready;   // awaited before the signal; null: only the end is awaited
+    int signal = 0;                          // sent once ready
+};
+
+// Runs the game as told, each wait bounded by a minute; a game still running
+// at a bound, or whose awaited output never came, is killed.
+GameRun RunGameAs(const Launch& how) {
+    Scratch files;
+    const std::string outPath = files.path + "/out.txt", errPath = files.path + "/err.txt";
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        testsupport::EndWithParent(parent, SIGKILL);
+        if (!how.folder.empty() && chdir(how.folder.c_str()) != 0) _exit(126);
+        dup2(open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& [name, value] : how.env) value ? setenv(name, value, 1) : unsetenv(name);
+        execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    GameRun run;
+    // Reads what the game wrote until the condition holds, up to a minute.
+    auto waitFor = [&](const std::function<bool()>& condition) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+             std::chrono::steady_clock::now() < end; usleep(20000)) {
+            if (!run.ended && waitpid(pid, &run.status, WNOHANG) == pid) run.ended = true;
+            run.out = ReadAll(outPath);
+            run.err = ReadAll(errPath);
+            if (condition()) return true;
+            if (run.ended) return false;
+        }
+        return false;
+    };
+    const bool ready = !how.ready || waitFor([&] { return how.ready(run); });
+    if (ready && how.signal) kill(pid, how.signal);
+    if (ready) waitFor([&] { return run.ended; });
+    if (!run.ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &run.status, 0);
+    }
+    run.out = ReadAll(outPath);
+    run.err = ReadAll(errPath);
+    return run;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+const char* const kPackages[] = {"entity", "level", "menu", "music", "shader", "ui"};
+
+}  // namespace
+
+// Started where "../media" holds nothing: standard error names, once for each
+// package, the path tried and where packages are read from; standard output
+// keeps its report.
+TEST(GameBinary, PackagesNotFoundAreNamedOnStandardError) {
+    Scratch scratch;
+    const std::string folder = scratch.path + "/run";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const GameRun run = RunGameAs({folder,
+                               {{"SDL_VIDEODRIVER", "offscreen"}},
+                               [](const GameRun& r) { return Count(r.err, "Failed to open the package") >= 6; },
+                               SIGKILL});
+    for (const char* name : kPackages) {
+        SCOPED_TRACE(name);
+        const std::string line = std::string("Failed to open the package ../media/") + name + ".pkg (" +
+                                 scratch.path + "/media/" + name + ".pkg): the packages are read from ../media " +
+                                 "relative to the working folder (" + folder + ")\n";
+        EXPECT_EQ(Count(run.err, line), 1u) << run.err;
+    }
+    EXPECT_EQ(Count(run.err, "Failed to open the package"), 6u) << run.err;
+    EXPECT_NE(run.out.find("OpenGL Shaders enabled\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Failed to open"), std::string::npos) << run.out;
+}
+
+// With no display, SDL would fall back to a driver that shows nothing: the
+// game says it could not make its window and ends with 1. No video driver is
+// named here on purpose: naming one is what keeps the offscreen one usable.
+TEST(GameBinary, NoDisplayEndsWithTheReason) {
+    const GameRun run =
+        RunGameAs({"", {{"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}}, {}, 0});
+    ASSERT_TRUE(run.ended) << "still running after a minute\n" << run.out << run.err;
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.out << run.err;
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_NE(run.out.find("Failed to create the window: no display was found"), std::string::npos) << run.out;
+}
+
+// A termination signal as `timeout` or Ctrl-C sends it while the logo fades
+// ends the game as quitting does, with 0.
+TEST(GameBinary, ATerminationSignalDuringTheLogoEndsWithZero) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const GameRun run = RunGameAs({"",
+                                   {{"SDL_VIDEODRIVER", "offscreen"}},
+                                   [](const GameRun& r) { return r.out.find("OpenGL Shaders enabled\n") != std::string::npos; },
+                                   signal});
+        ASSERT_TRUE(run.ended) << "still running a minute after the signal\n" << run.out << run.err;
+        ASSERT_TRUE(WIFEXITED(run.status)) << run.out << run.err;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    }
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/Seams.h"
+#include "platform/TerminationSignal.h"
 
 namespace testsupport {
 namespace {
@@ -55,6 +56,32 @@ ExitTrap::ExitTrap() {
     platform::seams().exit = &ThrowingExit;
 }
 ExitTrap::~ExitTrap() { platform::seams().exit = g_savedExit.exit; }
+
+TerminationSignalsCaught::TerminationSignalsCaught() {
+    const char* hint = SDL_GetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    hadHint = hint != nullptr;
+    if (hint) savedHint = hint;
+    sigaction(SIGINT, nullptr, &savedInt);
+    sigaction(SIGTERM, nullptr, &savedTerm);
+    platform::CatchTerminationSignals();
+}
+
+TerminationSignalsCaught::~TerminationSignalsCaught() {
+    sigaction(SIGINT, &savedInt, nullptr);
+    sigaction(SIGTERM, &savedTerm, nullptr);
+    if (hadHint)
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, savedHint.c_str());
+    else
+        SDL_ResetHint(SDL_HINT_NO_SIGNAL_HANDLERS);
+    // A request no frame took is dropped, taken with an exit that returns here.
+    const auto exit = platform::seams().exit;
+    platform::seams().exit = &ThrowingExit;
+    try {
+        platform::EndOnTermination();
+    } catch (const ExitCalled&) {
+    }
+    platform::seams().exit = exit;
+}
 
 void PushKey(SDL_Keycode key, bool down) {
     SDL_FlushEvent(SDL_POLLSENTINEL);

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -39,6 +40,23 @@ class ExitTrap {
 public:
     ExitTrap();
     ~ExitTrap();
+};
+
+// The game's own handling of SIGINT and SIGTERM for the life of the object,
+// as the game's entry installs it; afterwards the handlers that were there
+// come back and a request no frame took is dropped.
+class TerminationSignalsCaught {
+public:
+    TerminationSignalsCaught();
+    ~TerminationSignalsCaught();
+    TerminationSignalsCaught(const TerminationSignalsCaught&) = delete;
+    TerminationSignalsCaught& operator=(const TerminationSignalsCaught&) = delete;
+
+private:
+    struct sigaction savedInt {};
+    struct sigaction savedTerm {};
+    std::string savedHint;
+    bool hadHint = false;
 };
 
 // Queues a key press or release where the game's next poll takes it: SDL
