@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <lua.hpp>
-#include <unistd.h>
 #include <unzip.h>
 
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "platform/HostPath.h"
 #include "platform/audio/AudioEngine.h"
 #include "render/SDL_GLShader.h"
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -376,7 +376,7 @@ std::string FileBytes(const std::filesystem::path& p) {
 
 TEST_F(Media, ARebuildGivesTheSameBytes) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / ("content-rebuild-" + std::to_string(getpid()));
+    const fs::path dir = testsupport::ScratchPath("content-rebuild");
     fs::remove_all(dir);
     fs::create_directories(dir / "run");
     const std::string command = std::string("\"") + QV_CONTENT_TOOL + "\" build \"" + testsupport::SourceDir() +
