@@ -80,6 +80,7 @@ protected:
     }
     static void TearDownTestSuite() { packages.clear(); }
     void SetUp() override {
+        ASSERT_TRUE(testsupport::BuiltContent());
         for (const char* name : kPackages)
             ASSERT_NE(packages.at(name)->archive, nullptr) << name << ".pkg was not built";
     }
@@ -200,6 +201,7 @@ protected:
     }
     static void TearDownTestSuite() { packages.clear(); }
     void SetUp() override {
+        ASSERT_TRUE(testsupport::BuiltContent());
         SDL_SetHint("SDL_RENDER_DRIVER", "opengl");
         SDL_SetHint("SDL_RENDER_OPENGL_SHADERS", "1");
         window = SDL_CreateWindow("content", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
