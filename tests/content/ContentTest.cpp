@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <lua.hpp>
-#include <unistd.h>
 #include <unzip.h>
 
 #include <cstdlib>
@@ -24,6 +23,7 @@
 #include "platform/HostPath.h"
 #include "platform/audio/AudioEngine.h"
 #include "render/SDL_GLShader.h"
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -80,6 +80,7 @@ protected:
     }
     static void TearDownTestSuite() { packages.clear(); }
     void SetUp() override {
+        ASSERT_TRUE(testsupport::BuiltContent());
         for (const char* name : kPackages)
             ASSERT_NE(packages.at(name)->archive, nullptr) << name << ".pkg was not built";
     }
@@ -200,6 +201,7 @@ protected:
     }
     static void TearDownTestSuite() { packages.clear(); }
     void SetUp() override {
+        ASSERT_TRUE(testsupport::BuiltContent());
         SDL_SetHint("SDL_RENDER_DRIVER", "opengl");
         SDL_SetHint("SDL_RENDER_OPENGL_SHADERS", "1");
         window = SDL_CreateWindow("content", 0, 0, 1280, 720, SDL_WINDOW_OPENGL);
@@ -376,7 +378,7 @@ std::string FileBytes(const std::filesystem::path& p) {
 
 TEST_F(Media, ARebuildGivesTheSameBytes) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::path(testing::TempDir()) / ("content-rebuild-" + std::to_string(getpid()));
+    const fs::path dir = testsupport::ScratchPath("content-rebuild");
     fs::remove_all(dir);
     fs::create_directories(dir / "run");
     const std::string command = std::string("\"") + QV_CONTENT_TOOL + "\" build \"" + testsupport::SourceDir() +

@@ -27,6 +27,7 @@ class DemoLevels : public gametest::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        ASSERT_TRUE(testsupport::BuiltContent());
         ASSERT_TRUE(testsupport::OpenBuiltLevelPackages());
     }
     void Play(int number) {

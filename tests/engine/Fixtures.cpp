@@ -1,18 +1,14 @@
 #include "Fixtures.h"
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <stdexcept>
 
 #include "engine/CEngine.h"
+#include "support/ScratchFolder.h"
 
 namespace fixtures {
 
-std::string TempPath(const std::string& name) {
-    return testing::TempDir() + "qv_engine_" + std::to_string(getpid()) + "_" + name;
-}
+std::string TempPath(const std::string& name) { return testsupport::ScratchPath(name); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");

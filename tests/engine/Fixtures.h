@@ -9,7 +9,7 @@ class CEngine;
 // program's one engine.
 namespace fixtures {
 
-// A fresh path in the test's temporary folder.
+// A path in the test process's scratch folder, which goes when the process ends.
 std::string TempPath(const std::string& name);
 // Writes a file of the given bytes.
 void WriteFile(const std::string& path, const std::string& bytes);

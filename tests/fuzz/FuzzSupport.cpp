@@ -1,16 +1,15 @@
 #include "FuzzSupport.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
+#include "support/ScratchFolder.h"
 
 namespace fuzz {
 namespace {
@@ -76,12 +75,7 @@ std::string StoredZip(const Entries& entries) {
 }
 
 std::string WriteScratch(const std::string& name, const std::string& bytes) {
-    static const std::string folder = [] {
-        std::string f = (std::filesystem::temp_directory_path() / ("qv-fuzz-" + std::to_string(getpid()))).string();
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    const std::string path = folder + "/" + name;
+    const std::string path = testsupport::ScratchPath(name);
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
@@ -91,7 +85,9 @@ std::string WriteScratch(const std::string& name, const std::string& bytes) {
 
 void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries) {
     delete slot;
-    slot = new CPackage(WriteScratch(name, StoredZip(entries)).c_str());
+    const std::string path = WriteScratch(name, StoredZip(entries));
+    slot = new CPackage(path.c_str());
+    std::remove(path.c_str());  // the package keeps its file open
 }
 
 CEngine* Engine() {

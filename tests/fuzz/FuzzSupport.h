@@ -13,7 +13,8 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 
 // The bytes of a ZIP archive holding the entries uncompressed.
 std::string StoredZip(const Entries& entries);
-// Writes the bytes to a file of that name in this process's scratch folder; returns its path.
+// Writes the bytes to a file of that name in this process's scratch folder
+// (removed when the process exits); returns its path.
 std::string WriteScratch(const std::string& name, const std::string& bytes);
 // Replaces the package in a global slot with one holding the entries.
 void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries);

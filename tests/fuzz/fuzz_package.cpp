@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -12,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path =
         fuzz::WriteScratch("fuzz.pkg", std::string(reinterpret_cast<const char*>(data), size));
     CPackage package(path.c_str());
+    std::remove(path.c_str());  // the package keeps its file open
     if (!package.archive) return 0;
     int entries = 0;
     for (int r = unzGoToFirstFile(package.archive); r == UNZ_OK && entries < 32;

@@ -3,11 +3,11 @@
 #include <box2d/box2d.h>
 #include <png.h>
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <cstring>
 
 #include "support/FixtureFiles.h"
+#include "support/ScratchFolder.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "game/CLevelManager.h"
@@ -22,10 +22,6 @@ namespace {
 CEngine* SharedEngine() {
     static CEngine* engine = new CEngine();
     return engine;
-}
-
-std::string TempPath(const std::string& name) {
-    return testing::TempDir() + "qv_game_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace
@@ -88,9 +84,10 @@ Entries PlayerKinds() {
 
 void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries) {
     delete slot;
-    const std::string path = TempPath(name);
+    const std::string path = testsupport::ScratchPath(name);
     testsupport::WriteZip(path, entries);
     slot = new CPackage(path.c_str());
+    std::remove(path.c_str());  // the package keeps its file open
 }
 
 std::string LevelXml(int width, int height, const std::string& body, float offsetX, float offsetY,
@@ -128,6 +125,15 @@ void LevelTest::SetUp() {
     OpenPackage(g_menuPackage, "menu.pkg", {});
     OpenPackage(g_musicPackage, "music.pkg", {});
     level->Release(1);
+    // The player keeps its facing and state from level to level: every test
+    // starts from a new player's.
+    const CPlayer fresh;
+    CPlayer& player = *level->player;
+    player.up = fresh.up;
+    player.down = fresh.down;
+    player.left = fresh.left;
+    player.right = fresh.right;
+    player.state = fresh.state;
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }

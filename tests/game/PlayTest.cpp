@@ -23,6 +23,7 @@ class PlayTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
+        ASSERT_TRUE(testsupport::BuiltContent());
         const std::string media = testsupport::MediaDir() + "/";
         for (auto [slot, name] : {std::pair{&g_entityPackage, "entity"}, {&g_levelPackage, "level"},
                                   {&g_menuPackage, "menu"}, {&g_musicPackage, "music"}, {&g_uiPackage, "ui"}}) {

@@ -3,7 +3,6 @@
 #include <box2d/box2d.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "EntityFixture.h"
@@ -19,9 +18,8 @@ namespace {
 class DemoLevel : public Level, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoLevel, EnemiesSpawnRunDieAndAreRemoved) {
+    ASSERT_TRUE(testsupport::BuiltContent());
     const std::string media = testsupport::MediaDir();
-    if (!std::filesystem::exists(media + "/level.pkg") || !std::filesystem::exists(media + "/entity.pkg"))
-        GTEST_SKIP() << "the content has not been built";
     delete g_entityPackage;
     g_entityPackage = new CPackage((media + "/entity.pkg").c_str());
     delete g_levelPackage;

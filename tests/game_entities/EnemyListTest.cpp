@@ -2,7 +2,6 @@
 #include <box2d/box2d.h>
 #include <lua.hpp>
 
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "game/CLevelManager.h"
 #include "game/CLuaScript.h"
 #include "game/ContactInfo.h"
+#include "support/ScratchFolder.h"
 
 namespace enttest {
 namespace {
@@ -94,8 +94,7 @@ TEST_F(Level, NonFiniteCoordinatesStayOutOfThePhysics) {
 TEST_F(Level, TakenCoinIsSkippedAndLaterChunksKeepTheirNumbers) {
     // The skipped coin's interpreter is closed at once: its finalizers run
     // and leave a mark.
-    const std::string mark =
-        (std::filesystem::temp_directory_path() / ("qv_coin_closed_" + std::to_string(getpid()))).string();
+    const std::string mark = testsupport::ScratchPath("coin_closed");
     std::filesystem::remove(mark);
     level->coinTaken = 1;
     Load({Fish(5),

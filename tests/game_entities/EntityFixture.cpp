@@ -2,10 +2,8 @@
 
 #include <box2d/box2d.h>
 #include <lua.hpp>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,6 +16,7 @@
 #include "game/CLuaScript.h"
 #include "game/ContactInfo.h"
 #include "support/FixtureFiles.h"
+#include "support/ScratchFolder.h"
 
 namespace enttest {
 
@@ -54,20 +53,14 @@ void AddKind(Entries& e, const std::string& kind, int physicType, const std::vec
             e.push_back({kind + "/" + s, s.rfind("death", 0) == 0 ? Png(60, 50) : Png(40, 30)});
 }
 
-std::string Folder() {
-    static std::string dir;
-    if (dir.empty()) {
-        dir = (std::filesystem::temp_directory_path() /
-               ("qv_entities_" + std::to_string(getpid())))
-                  .string();
-        std::filesystem::create_directories(dir);
-    }
-    return dir;
-}
-
-void Open(CPackage*& slot, const std::string& path) {
+// Writes a package of the entries and opens it into a slot; the package
+// keeps its file open, so the file goes at once.
+void OpenWritten(CPackage*& slot, const std::string& name, const Entries& entries) {
+    const std::string path = testsupport::ScratchPath(name);
+    WriteZip(path, entries);
     delete slot;
     slot = new CPackage(path.c_str());
+    std::remove(path.c_str());
 }
 
 CEngine* SharedEngine() {
@@ -109,10 +102,7 @@ void Level::SetUp() {
     AddKind(e, "effect", 1, {"fx.png"});
     AddKind(e, kLongKind, 1, {"fx.png"});
     AddKind(e, kOtherLongKind, 1, {"fx.png"});
-    const std::string path = Folder() + "/entity.pkg";
-    std::filesystem::remove(path);
-    WriteZip(path, e);
-    Open(g_entityPackage, path);
+    OpenWritten(g_entityPackage, "entity.pkg", e);
 
     if (!g_levelManager) {
         g_levelManager = new CLevelManager();
@@ -126,18 +116,9 @@ void Level::SetUp() {
     level->cameraX = level->cameraY = 0;
 }
 
-void Level::TearDown() {
-    for (CEntity& entity : level->enemies) entity.Destroy();
-    level->enemies.clear();
-    level->registry->Clear();
-    engine->ClearTextures();
-    b2World* world = engine->world;
-    for (b2Body* b = world->GetBodyList(); b;) {
-        b2Body* next = b->GetNext();
-        ContactInfo::DestroyBody(b);
-        b = next;
-    }
-}
+// The level's own release takes the entities, the registry, the textures
+// and every body of the world, the tests' own included.
+void Level::TearDown() { level->Release(1); }
 
 void Level::Load(const std::vector<std::string>& chunks, const char* enemies) {
     Entries e;
@@ -146,10 +127,7 @@ void Level::Load(const std::vector<std::string>& chunks, const char* enemies) {
     for (size_t i = 0; i < chunks.size(); ++i)
         if (!chunks[i].empty())
             e.push_back({"level0/enemy/Enemy" + std::to_string(i + 1) + ".txt", chunks[i]});
-    const std::string path = Folder() + "/level.pkg";
-    std::filesystem::remove(path);
-    WriteZip(path, e);
-    Open(g_levelPackage, path);
+    OpenWritten(g_levelPackage, "level.pkg", e);
     level->LoadEnemies();
 }
 

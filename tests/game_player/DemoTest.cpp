@@ -2,7 +2,6 @@
 // hunt, an enemy's bullets and the player's shots, each to its result.
 #include <box2d/box2d.h>
 
-#include <filesystem>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -26,8 +25,7 @@ class DemoTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        const std::string media = testsupport::MediaDir() + "/";
-        if (!std::filesystem::exists(media + "level.pkg")) GTEST_SKIP() << "the content has not been built";
+        ASSERT_TRUE(testsupport::BuiltContent());
         ASSERT_TRUE(testsupport::OpenBuiltLevelPackages());
     }
     void Play(int number) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "../engine/Fixtures.h"
 #include "engine/CAnimation.h"
@@ -26,23 +25,12 @@
 
 namespace rendertest {
 
-namespace {
-
-// Whether the built packages are there.
-bool DemoBuilt() {
-    const std::string media = testsupport::MediaDir();
-    for (const char* p : {"entity", "level", "menu", "music", "shader", "ui"})
-        if (!std::filesystem::exists(media + "/" + p + ".pkg")) return false;
-    return true;
-}
-
-}  // namespace
-
 CShaderSet* RenderTest::shaders = nullptr;
 
 void RenderTest::SetUpTestSuite() {
     CEngine& shared = fixtures::SharedEngine();
-    if (shaders || !DemoBuilt()) return;
+    // Without the built content SetUp fails every test, naming what is missing.
+    if (shaders || !testsupport::BuiltContent()) return;
     testsupport::OpenBuiltPackage(g_shaderPackage, "shader");
     shaders = new CShaderSet();
     shaders->engine = &shared;
@@ -52,7 +40,10 @@ void RenderTest::SetUpTestSuite() {
 
 void RenderTest::SetUp() {
     engine = &fixtures::SharedEngine();
-    if (!OpenDemo()) GTEST_SKIP() << "the content has not been built";
+    ASSERT_TRUE(testsupport::BuiltContent());
+    ASSERT_NE(shaders, nullptr);
+    // The built packages but the shader one, which was read once.
+    ASSERT_TRUE(testsupport::OpenBuiltLevelPackages());
     if (!g_levelManager) {
         g_levelManager = new CLevelManager();
         g_levelManager->Init(engine);
@@ -72,12 +63,6 @@ void RenderTest::TearDown() {
     level->done = false;
     g_saveData = nullptr;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
-bool RenderTest::OpenDemo() {
-    if (!DemoBuilt() || !shaders) return false;
-    testsupport::OpenBuiltLevelPackages();
-    return true;
 }
 
 void RenderTest::LoadDemo(int number) {

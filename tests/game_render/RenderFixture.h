@@ -28,9 +28,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Opens the built packages but the shader one (read once); false when
-    // the content has not been built.
-    bool OpenDemo();
     // Loads a built demo level and starts its clock.
     void LoadDemo(int number);
     // Loads a level of the fixture level package ("level<number>/..." entries

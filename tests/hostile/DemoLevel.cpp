@@ -1,6 +1,5 @@
 #include "DemoLevel.h"
 
-#include <unistd.h>
 #include <unzip.h>
 #include <zip.h>
 
@@ -13,6 +12,7 @@
 #include "engine/GameSettings.h"
 #include "game/CLevelManager.h"
 #include "game/CPlayer.h"
+#include "support/ScratchFolder.h"
 
 namespace demolevel {
 namespace {
@@ -30,8 +30,7 @@ std::string Built(const char* name) { return testsupport::MediaDir() + "/" + nam
 }  // namespace
 
 void DemoLevel::SetUp() {
-    if (!std::filesystem::exists(Built("level")))
-        GTEST_SKIP() << "the content build has not made the packages";
+    ASSERT_TRUE(testsupport::BuiltContent());
     engine = SharedEngine();
     for (auto [slot, name] : {std::pair{&g_entityPackage, "entity"}, {&g_levelPackage, "level"},
                               {&g_menuPackage, "menu"}, {&g_musicPackage, "music"},
@@ -81,8 +80,7 @@ void DemoLevel::WriteLevelPackage(int number, const Entries& extra) {
     for (auto& [name, data] : entries) data = BuiltEntry(name);
     for (const auto& [name, data] : extra) entries[name] = data;
 
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("qv-demolevel-" + std::to_string(getpid()) + ".pkg");
+    const std::string path = testsupport::ScratchPath("demolevel.pkg");
     zipFile out = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     ASSERT_NE(out, nullptr);
     for (const auto& [name, data] : entries) {

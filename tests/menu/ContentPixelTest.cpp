@@ -20,7 +20,8 @@ class DemoContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Engine(); }
     void SetUp() override {
-        if (!OpenBuiltPackages()) GTEST_SKIP() << "the content build has not made the packages";
+        ASSERT_TRUE(testsupport::BuiltContent());
+        ASSERT_TRUE(OpenBuiltPackages());
         ResetSaveData();
         ClearInput();
         menu = new CMenuManager();

@@ -1,13 +1,10 @@
 #include "MenuFixture.h"
 
-#include <unistd.h>
-
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 #include <vector>
 
 #include "engine/CEngine.h"
@@ -17,6 +14,7 @@
 #include "engine/SaveData.h"
 #include "support/BuiltPackages.h"
 #include "support/FixtureFiles.h"
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 namespace menutest {
@@ -107,23 +105,13 @@ void Open(CPackage*& global, const std::string& path) {
     global = new CPackage(path.c_str());
 }
 
-// The fixture packages' folder, made on first use and removed when the program ends.
-struct FixtureFolderHolder {
-    std::string dir;
-    FixtureFolderHolder() {
-        char pattern[] = "/tmp/qv-menu-fixture-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-        dir = pattern;
-    }
-    ~FixtureFolderHolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
-
-const std::string& FixtureFolder() {
-    static FixtureFolderHolder folder;
-    return folder.dir;
+// Writes a package of the entries and opens it into a global; the package
+// keeps its file open, so the file goes at once.
+void OpenWritten(CPackage*& global, const std::string& name, const Entries& entries) {
+    const std::string path = testsupport::ScratchPath(name);
+    WriteZip(path, entries);
+    Open(global, path);
+    std::remove(path.c_str());
 }
 
 }  // namespace
@@ -139,20 +127,16 @@ CEngine* Engine() {
 }
 
 void OpenFixturePackages(const std::vector<std::string>& omit) {
-    const std::string& dir = FixtureFolder();
     static const Entries all = MenuEntries();
     Entries menu;
     for (auto& entry : all)
         if (std::find(omit.begin(), omit.end(), entry.first) == omit.end()) menu.push_back(entry);
-    WriteZip(dir + "/menu.pkg", menu);
+    OpenWritten(g_menuPackage, "menu.pkg", menu);
     static const Entries ui = UiEntries();
-    WriteZip(dir + "/ui.pkg", ui);
-    WriteZip(dir + "/music.pkg", {{"none.txt", "-"}});
-    Open(g_menuPackage, dir + "/menu.pkg");
-    Open(g_uiPackage, dir + "/ui.pkg");
-    Open(g_musicPackage, dir + "/music.pkg");
-    Open(g_levelPackage, dir + "/none.pkg");
-    Open(g_entityPackage, dir + "/none.pkg");
+    OpenWritten(g_uiPackage, "ui.pkg", ui);
+    OpenWritten(g_musicPackage, "music.pkg", {{"none.txt", "-"}});
+    Open(g_levelPackage, testsupport::ScratchPath("none.pkg"));
+    Open(g_entityPackage, testsupport::ScratchPath("none.pkg"));
 }
 
 bool OpenBuiltPackages() {

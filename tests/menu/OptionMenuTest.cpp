@@ -215,7 +215,7 @@ TEST_F(SettingsFile, WritesTheExactTextAndAppliesTheVolumes) {
         EXPECT_EQ(read.soundVolume, c.sound);
         EXPECT_EQ(read.fullscreen, c.fullscreen);
     }
-    EXPECT_EQ(ReadFile(scratch.path() + "/Config.xml.new"), "");
+    EXPECT_FALSE(std::filesystem::exists(scratch.path() + "/Config.xml.new"));
 }
 
 TEST_F(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
@@ -237,7 +237,7 @@ TEST_F(SettingsFile, AFailedWriteLeavesThePreviousFileWhole) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_EQ(ReadFile("Config.xml"), before);
-    EXPECT_EQ(ReadFile("Config.xml.new"), "");
+    EXPECT_FALSE(std::filesystem::exists("Config.xml.new"));
     EXPECT_FLOAT_EQ(Volume(Engine()->musicGroup), 0.9f);   // the volumes still apply
     GameSettings read;
     read.Load("Config.xml");

@@ -6,6 +6,7 @@
 #include "engine/CEngine.h"
 #include "engine/CTimer.h"
 #include "engine/FrameLoop.h"
+#include "engine/GameSettings.h"
 #include "engine/SaveData.h"
 #include "engine/ScreenSwitch.h"
 #include "game/CLevelManager.h"
@@ -40,6 +41,9 @@ protected:
     void SetUp() override {
         ClearInput();
         ResetSaveData();
+        // Other tests change the settings, and a level built may change the skin.
+        g_settings = GameSettings();
+        g_playerSkin = 0;
         ASSERT_EQ(loop.current, s().menu);
         s().menu->page = 1;
         s().menu->pages[1]->selectedSignboard = 0;

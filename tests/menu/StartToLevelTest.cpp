@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "MenuFixture.h"
@@ -27,8 +26,7 @@ namespace {
 class Program : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::ifstream(testsupport::MediaDir() + "/menu.pkg"))
-            GTEST_SKIP() << "the content build has not made the packages";
+        ASSERT_TRUE(testsupport::BuiltContent());
         clock.setAutoStep(1);   // the frame loop's busy wait moves on
         loop = StartUp(false);
         Drain();   // what start-up queued (window and device events)

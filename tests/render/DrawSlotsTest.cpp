@@ -306,6 +306,7 @@ TEST_F(PixelTest, RunsOfDrawsReuseTheCachedColourAndBlendMode)
     GL_RenderData* data = Data();
     const auto colour = data->glColor4f;
     const auto texEnv = data->glTexEnvf;
+    colourCalls = blendCalls = 0;
     data->glColor4f = CountColour;
     data->glTexEnvf = CountTexEnv;
     SDL_SetRenderDrawColor(renderer, 10, 20, 30, 255);

@@ -68,6 +68,7 @@ TEST_F(Texture2DTest, CoordinatesAreFractionsOfThePowerOfTwoTexture)
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 100, 50);
     ASSERT_NE(t, nullptr) << SDL_GetError();
     auto original = Data()->glTexCoord2f;
+    texCoords.clear();
     Data()->glTexCoord2f = RecordTexCoord;
     const SDL_Rect src = {25, 0, 50, 50};
     ASSERT_EQ(SDL_RenderCopy(renderer, t, &src, nullptr), 0) << SDL_GetError();
