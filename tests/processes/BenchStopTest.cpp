@@ -18,6 +18,7 @@
 
 #include "OrphanWatch.h"
 #include "support/EndWithParent.h"
+#include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +50,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 class BenchStop : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-bench-stop-XXXXXX").string();
+        std::string pattern = testsupport::ScratchPath("bench-stop-XXXXXX");
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch = pattern;
         fs::create_directories(scratch / "tmp");

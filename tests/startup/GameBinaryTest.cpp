@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "support/EndWithParent.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -117,11 +118,10 @@ TEST(GameBinary, NoWindowEndsWithTheReason) {
 // without a display, stopped by a signal.
 namespace {
 
-// A fresh folder in TMPDIR for the life of the object.
+// A fresh folder in the process's scratch folder for the life of the object.
 struct Scratch {
     Scratch() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/game-binary-XXXXXX";
+        std::string pattern = testsupport::ScratchPath("game-binary-XXXXXX");
         if (mkdtemp(pattern.data())) path = std::filesystem::canonical(pattern).string();
     }
     ~Scratch() {
