@@ -24,11 +24,13 @@ bool XServer::Start(int width, int height) {
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        // SIGTERM, not SIGKILL: the server then removes its lock file and socket.
+        // SIGTERM, not SIGKILL: the server then removes its lock file.
         testsupport::EndWithParent(parent, SIGTERM);
         close(fds[0]);
+        // Clients reach it through its abstract socket alone: no socket file
+        // and no /tmp/.X11-unix folder is made, so nothing is left in /tmp.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-               "tcp", "-noreset", static_cast<char*>(nullptr));
+               "tcp", "-nolisten", "unix", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
