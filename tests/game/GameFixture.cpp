@@ -3,11 +3,9 @@
 #include <box2d/box2d.h>
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "support/FixtureFiles.h"
-#include "support/ScratchFolder.h"
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "game/CLevelManager.h"
@@ -80,14 +78,6 @@ Entries PlayerKinds() {
         for (const std::string& w : config.words) entries.push_back({kind + "/" + w, strip});
     }
     return entries;
-}
-
-void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries) {
-    delete slot;
-    const std::string path = testsupport::ScratchPath(name);
-    testsupport::WriteZip(path, entries);
-    slot = new CPackage(path.c_str());
-    std::remove(path.c_str());  // the package keeps its file open
 }
 
 std::string LevelXml(int width, int height, const std::string& body, float offsetX, float offsetY,

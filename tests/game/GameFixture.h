@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/SaveData.h"
+#include "support/FixturePackage.h"
 #include "support/TestSupport.h"
 
 class CEngine;
@@ -40,7 +41,7 @@ Entries Kind(const std::string& kind, const Config& config);
 Entries PlayerKinds();
 
 // Replaces the package in a global slot with one holding the entries.
-void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries);
+using testsupport::OpenPackage;
 
 // A level description: a GameConfig element, then the given body text.
 std::string LevelXml(int width, int height, const std::string& body, float offsetX = 0,

@@ -16,7 +16,7 @@
 #include "game/CLuaScript.h"
 #include "game/ContactInfo.h"
 #include "support/FixtureFiles.h"
-#include "support/ScratchFolder.h"
+#include "support/FixturePackage.h"
 
 namespace enttest {
 
@@ -29,7 +29,6 @@ std::string Png(int w, int h) {
     return testsupport::EncodeRgbaPng(w, h, std::vector<uint8_t>(size_t(w) * h * 4, 200));
 }
 
-using testsupport::WriteZip;
 
 // "config.ini" of a kind: slots are strip names or "NULL"; each real strip
 // is 40x30 (or 60x50 for a name starting "death"), one frame at 10 fps.
@@ -51,16 +50,6 @@ void AddKind(Entries& e, const std::string& kind, int physicType, const std::vec
     for (const auto& s : slots)
         if (s != "NULL")
             e.push_back({kind + "/" + s, s.rfind("death", 0) == 0 ? Png(60, 50) : Png(40, 30)});
-}
-
-// Writes a package of the entries and opens it into a slot; the package
-// keeps its file open, so the file goes at once.
-void OpenWritten(CPackage*& slot, const std::string& name, const Entries& entries) {
-    const std::string path = testsupport::ScratchPath(name);
-    WriteZip(path, entries);
-    delete slot;
-    slot = new CPackage(path.c_str());
-    std::remove(path.c_str());
 }
 
 CEngine* SharedEngine() {
@@ -102,7 +91,7 @@ void Level::SetUp() {
     AddKind(e, "effect", 1, {"fx.png"});
     AddKind(e, kLongKind, 1, {"fx.png"});
     AddKind(e, kOtherLongKind, 1, {"fx.png"});
-    OpenWritten(g_entityPackage, "entity.pkg", e);
+    testsupport::OpenPackage(g_entityPackage, "entity.pkg", e);
 
     if (!g_levelManager) {
         g_levelManager = new CLevelManager();
@@ -127,7 +116,7 @@ void Level::Load(const std::vector<std::string>& chunks, const char* enemies) {
     for (size_t i = 0; i < chunks.size(); ++i)
         if (!chunks[i].empty())
             e.push_back({"level0/enemy/Enemy" + std::to_string(i + 1) + ".txt", chunks[i]});
-    OpenWritten(g_levelPackage, "level.pkg", e);
+    testsupport::OpenPackage(g_levelPackage, "level.pkg", e);
     level->LoadEnemies();
 }
 

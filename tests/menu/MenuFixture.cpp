@@ -14,6 +14,7 @@
 #include "engine/SaveData.h"
 #include "support/BuiltPackages.h"
 #include "support/FixtureFiles.h"
+#include "support/FixturePackage.h"
 #include "support/ScratchFolder.h"
 #include "support/TestSupport.h"
 
@@ -37,7 +38,6 @@ struct Image {
 
 std::string EncodePng(const Image& img) { return testsupport::EncodeRgbaPng(img.w, img.h, img.rgba); }
 
-using testsupport::WriteZip;
 using Entries = testsupport::ZipEntries;
 
 // A full-screen layer that is clear but for a 10x10 marker at its top-left.
@@ -105,15 +105,6 @@ void Open(CPackage*& global, const std::string& path) {
     global = new CPackage(path.c_str());
 }
 
-// Writes a package of the entries and opens it into a global; the package
-// keeps its file open, so the file goes at once.
-void OpenWritten(CPackage*& global, const std::string& name, const Entries& entries) {
-    const std::string path = testsupport::ScratchPath(name);
-    WriteZip(path, entries);
-    Open(global, path);
-    std::remove(path.c_str());
-}
-
 }  // namespace
 
 CEngine* Engine() {
@@ -131,10 +122,10 @@ void OpenFixturePackages(const std::vector<std::string>& omit) {
     Entries menu;
     for (auto& entry : all)
         if (std::find(omit.begin(), omit.end(), entry.first) == omit.end()) menu.push_back(entry);
-    OpenWritten(g_menuPackage, "menu.pkg", menu);
+    testsupport::OpenPackage(g_menuPackage, "menu.pkg", menu);
     static const Entries ui = UiEntries();
-    OpenWritten(g_uiPackage, "ui.pkg", ui);
-    OpenWritten(g_musicPackage, "music.pkg", {{"none.txt", "-"}});
+    testsupport::OpenPackage(g_uiPackage, "ui.pkg", ui);
+    testsupport::OpenPackage(g_musicPackage, "music.pkg", {{"none.txt", "-"}});
     Open(g_levelPackage, testsupport::ScratchPath("none.pkg"));
     Open(g_entityPackage, testsupport::ScratchPath("none.pkg"));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,100 +21,6 @@
 #include "support/EndWithParent.h"
 #include "support/ScratchFolder.h"
 
-namespace {
-
-// Runs the game until its output holds every one of `awaited` (with none
-// given, until it ends) or it ends by itself, up to a minute; then, if it
-// still runs, for `more` on, and stops it with SIGKILL; `*stopped` tells
-// whether it was this stop that ended it. Returns its output.
-std::string RunGame(const std::vector<std::string>& awaited, std::chrono::milliseconds more, int* status,
-                    const char* videoDriver = "offscreen", bool* stopped = nullptr) {
-    int out[2];
-    if (pipe(out) != 0) return "";
-    const pid_t parent = getpid();
-    pid_t pid = fork();
-    if (pid == 0) {
-        testsupport::EndWithParent(parent, SIGKILL);
-        dup2(out[1], 1);
-        close(out[0]);
-        setenv("SDL_VIDEODRIVER", videoDriver, 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    bool open = true;
-    // Reads what the game wrote, waiting for it up to the given time.
-    auto readFor = [&](int ms) {
-        pollfd p{out[0], POLLIN, 0};
-        if (!open || poll(&p, 1, ms) <= 0) return;
-        char buf[4096];
-        const ssize_t n = read(out[0], buf, sizeof buf);
-        if (n > 0)
-            text.append(buf, static_cast<size_t>(n));
-        else
-            open = false;   // the game closed its end: it ended
-    };
-    auto allThere = [&] {
-        for (const std::string& a : awaited)
-            if (text.find(a) == std::string::npos) return false;
-        return true;
-    };
-    using clock = std::chrono::steady_clock;
-    int exited = 0;
-    for (auto end = clock::now() + std::chrono::minutes(1); exited == 0 && clock::now() < end;) {
-        if (!awaited.empty() && allThere()) break;
-        readFor(50);
-        exited = waitpid(pid, status, WNOHANG);
-    }
-    for (auto end = clock::now() + more; exited == 0 && clock::now() < end;) {
-        readFor(50);
-        exited = waitpid(pid, status, WNOHANG);
-    }
-    if (stopped) *stopped = exited == 0;
-    if (exited == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, status, 0);
-    }
-    while (open) readFor(1000);
-    close(out[0]);
-    return text;
-}
-
-// How a process ended, from its wait status.
-std::string EndOf(int status) {
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    return "exit status " + std::to_string(WEXITSTATUS(status));
-}
-
-}  // namespace
-
-TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
-    const std::vector<std::string> report = {"GL_ARB_texture_rectangle: ENABLED\nMax-Texture:<",
-                                             "GL_ARB_multitexture: ENABLED\n", "OpenGL Shaders enabled\n",
-                                             "GL_EXT_framebuffer_object: ENABLED\n"};
-    int status = 0;
-    bool stopped = false;
-    // Six seconds more after the report, however long start-up took.
-    std::string out = RunGame(report, std::chrono::milliseconds(6000), &status, "offscreen", &stopped);
-    for (const std::string& line : report) EXPECT_NE(out.find(line), std::string::npos) << out;
-    // Still running when stopped, and ended by that SIGKILL: not by an exit,
-    // a crash or an abort of its own, before or after the report.
-    EXPECT_TRUE(stopped) << "the game ended by itself, with " << EndOf(status) << "\n" << out;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended with " << EndOf(status) << "\n" << out;
-}
-
-TEST(GameBinary, NoWindowEndsWithTheReason) {
-    int status = 0;
-    std::string out = RunGame({}, std::chrono::milliseconds(0), &status, "no-such-video-driver");
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(out.find("Failed to create the window: "), std::string::npos) << out;
-}
-
-// Runs of the game as a player may start it: from another working folder,
-// without a display, stopped by a signal.
 namespace {
 
 // A fresh folder in the process's scratch folder for the life of the object.
@@ -140,6 +45,7 @@ struct GameRun {
     std::string out, err;   // standard output and standard error
     int status = 0;
     bool ended = false;     // by itself or by the signal sent, not killed at a bound
+    bool signalled = false; // still running when the signal was sent
 };
 
 struct Launch {
@@ -147,10 +53,13 @@ struct Launch {
     std::vector<std::pair<const char*, const char*>> env;   // set over the test's; a null value unsets
     std::function<bool(const GameRun&)> ready;   // awaited before the signal; null: only the end is awaited
     int signal = 0;                          // sent once ready
+    std::chrono::milliseconds more{0};       // how long it runs on once ready, before the signal
 };
 
-// Runs the game as told, each wait bounded by a minute; a game still running
-// at a bound, or whose awaited output never came, is killed.
+// Runs the game as told: waits for it to be ready, lets it run on for `more`,
+// sends the signal if it still runs, and waits for its end, each wait bounded
+// by a minute; a game still running at a bound, or whose awaited output never
+// came, is killed.
 GameRun RunGameAs(const Launch& how) {
     Scratch files;
     const std::string outPath = files.path + "/out.txt", errPath = files.path + "/err.txt";
@@ -167,10 +76,11 @@ GameRun RunGameAs(const Launch& how) {
         _exit(127);
     }
     GameRun run;
-    // Reads what the game wrote until the condition holds, up to a minute.
-    auto waitFor = [&](const std::function<bool()>& condition) {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-             std::chrono::steady_clock::now() < end; usleep(20000)) {
+    // Reads what the game wrote until the condition holds, up to the bound.
+    auto waitFor = [&](const std::function<bool()>& condition,
+                       std::chrono::milliseconds bound = std::chrono::minutes(1)) {
+        for (auto end = std::chrono::steady_clock::now() + bound; std::chrono::steady_clock::now() < end;
+             usleep(20000)) {
             if (!run.ended && waitpid(pid, &run.status, WNOHANG) == pid) run.ended = true;
             run.out = ReadAll(outPath);
             run.err = ReadAll(errPath);
@@ -180,7 +90,11 @@ GameRun RunGameAs(const Launch& how) {
         return false;
     };
     const bool ready = !how.ready || waitFor([&] { return how.ready(run); });
-    if (ready && how.signal) kill(pid, how.signal);
+    if (ready && how.more.count() > 0) waitFor([&] { return run.ended; }, how.more);
+    if (ready && how.signal && !run.ended) {
+        kill(pid, how.signal);
+        run.signalled = true;
+    }
     if (ready) waitFor([&] { return run.ended; });
     if (!run.ended) {
         kill(pid, SIGKILL);
@@ -191,6 +105,13 @@ GameRun RunGameAs(const Launch& how) {
     return run;
 }
 
+// How a process ended, from its wait status.
+std::string EndOf(int status) {
+    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
+    return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
+// How often part stands in text.
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -200,6 +121,41 @@ size_t Count(const std::string& text, const std::string& part) {
 const char* const kPackages[] = {"entity", "level", "menu", "music", "shader", "ui"};
 
 }  // namespace
+
+TEST(GameBinary, ReportsEveryExtensionAndKeepsRunning) {
+    const std::vector<std::string> report = {"GL_ARB_texture_rectangle: ENABLED\nMax-Texture:<",
+                                             "GL_ARB_multitexture: ENABLED\n", "OpenGL Shaders enabled\n",
+                                             "GL_EXT_framebuffer_object: ENABLED\n"};
+    // Six seconds more after the report, however long start-up took.
+    const GameRun run = RunGameAs({"",
+                                   {{"SDL_VIDEODRIVER", "offscreen"}},
+                                   [&](const GameRun& r) {
+                                       for (const std::string& line : report)
+                                           if (r.out.find(line) == std::string::npos) return false;
+                                       return true;
+                                   },
+                                   SIGKILL,
+                                   std::chrono::milliseconds(6000)});
+    const std::string& out = run.out;
+    const int status = run.status;
+    for (const std::string& line : report) EXPECT_NE(out.find(line), std::string::npos) << out;
+    // Still running when stopped, and ended by that SIGKILL: not by an exit,
+    // a crash or an abort of its own, before or after the report.
+    EXPECT_TRUE(run.signalled) << "the game ended by itself, with " << EndOf(status) << "\n" << out;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "ended with " << EndOf(status) << "\n" << out;
+}
+
+TEST(GameBinary, NoWindowEndsWithTheReason) {
+    const GameRun run = RunGameAs({"", {{"SDL_VIDEODRIVER", "no-such-video-driver"}}, {}, 0});
+    const std::string& out = run.out;
+    const int status = run.status;
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("Failed to create the window: "), std::string::npos) << out;
+}
+
+// Runs of the game as a player may start it: from another working folder,
+// without a display, stopped by a signal.
 
 // Started where "../media" holds nothing: standard error names, once for each
 // package, the path tried and where packages are read from; standard output
