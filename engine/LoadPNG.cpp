@@ -3,6 +3,17 @@
 #include <csetjmp>
 #include <cstdlib>
 
+namespace {
+
+// The longest side a picture may have; the content's widest picture is 1750.
+constexpr png_uint_32 kMaxSide = 16384;
+// The most a decoded picture (width * height * bytes per pixel) may take.
+constexpr Uint64 kMaxPictureBytes = Uint64(256) << 20;
+// The most one chunk may make libpng allocate, inflated or not (libpng's default, pinned).
+constexpr png_alloc_size_t kMaxChunkBytes = 8000000;
+
+}  // namespace
+
 void ReadPNGData(png_structp png, png_bytep data, png_size_t length) {
     SDL_RWops* src = static_cast<SDL_RWops*>(png_get_io_ptr(png));
     // libpng must never decode bytes it did not get.
@@ -33,6 +44,13 @@ SDL_Surface* LoadPNG(SDL_RWops* src) {
     }
     {
         png_set_read_fn(png, src, ReadPNGData);
+        // A damaged header cannot ask for a side beyond the limit.
+        png_set_user_limits(png, kMaxSide, kMaxSide);
+        // Nor a damaged chunk for more memory than this.
+        png_set_chunk_malloc_max(png, kMaxChunkBytes);
+        // Only IHDR, PLTE, tRNS, IDAT and IEND are read: text, time, profiles
+        // and every other chunk are passed over without being stored.
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         png_read_info(png, info);
         png_uint_32 width = 0, height = 0;
         int bitDepth = 0, colorType = 0;
@@ -51,6 +69,9 @@ SDL_Surface* LoadPNG(SDL_RWops* src) {
         png_read_update_info(png, info);
         png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
         const int channels = png_get_channels(png, info);
+        // A picture too large once decoded is refused before its surface is made.
+        if (Uint64(width) * height * channels * bitDepth / 8 > kMaxPictureBytes)
+            png_error(png, "Picture too large");
 
         Uint32 rmask = 0, gmask = 0, bmask = 0, amask = 0;
         if (channels >= 3) {

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <lua.hpp>
+#include <png.h>
 #include <unzip.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -127,6 +129,45 @@ TEST_F(Media, EveryPictureDecodesAsTruecolour) {
                 EXPECT_EQ(s->h, 60);
             }
             SDL_FreeSurface(s);
+            ++pictures;
+        }
+    EXPECT_GT(pictures, 0);
+}
+
+TEST_F(Media, EveryPictureDecodesToLibpngsOwnReadingOfIt) {
+    int pictures = 0;
+    for (const char* package : kPackages)
+        for (const std::string& name : Names(package)) {
+            if (!EndsWith(name, ".png")) continue;
+            SCOPED_TRACE(std::string(package) + ": " + name);
+            auto bytes = Read(package, name);
+            ASSERT_TRUE(bytes);
+            // libpng's simplified reader, without any of the decoder's settings, as 8-bit RGBA.
+            png_image image{};
+            image.version = PNG_IMAGE_VERSION;
+            ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) << image.message;
+            const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
+            image.format = PNG_FORMAT_RGBA;
+            std::vector<Uint8> expected(PNG_IMAGE_SIZE(image));
+            ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr)) << image.message;
+
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+            SDL_Surface* s = LoadPNG(rw);
+            SDL_RWclose(rw);
+            ASSERT_NE(s, nullptr) << SDL_GetError();
+            EXPECT_EQ(s->format->BytesPerPixel, alpha ? 4 : 3);
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+            ASSERT_NE(rgba, nullptr) << SDL_GetError();
+            ASSERT_EQ(rgba->w, int(image.width));
+            ASSERT_EQ(rgba->h, int(image.height));
+            // Row by row, since the surface's rows may be padded.
+            int differingRows = 0;
+            for (int y = 0; y < rgba->h; ++y)
+                differingRows += std::memcmp(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
+                                             expected.data() + size_t(y) * rgba->w * 4, size_t(rgba->w) * 4) != 0;
+            EXPECT_EQ(differingRows, 0);
+            SDL_FreeSurface(rgba);
             ++pictures;
         }
     EXPECT_GT(pictures, 0);
