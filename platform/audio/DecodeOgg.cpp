@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace audio {
@@ -41,36 +43,71 @@ long TellMemory(void* source) {
     return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
 }
 
-// Converts one run of 16-bit frames of one format into the mix format.
+// A decoded sound may fill at most this many samples of the mix format
+// (256 MiB, about 23 minutes of stereo at 48 kHz); a longer one is refused.
+constexpr size_t kMaxSamples = (size_t{256} << 20) / sizeof(int16_t);
+// The converter holds back and then converts hundreds of source frames at a
+// time (its filter's reach, 512 frames when it raises the rate), so a source
+// rate far below the mix rate makes one step alone huge (hundreds of MiB at
+// 1 Hz); rates more than this many times slower than the mix are refused.
+constexpr long kMaxUpsampling = 1024;
+// Decoded source goes into the converter in pieces of at most this many mix
+// frames once converted, so no single put converts much at once.
+constexpr long kPieceFrames = 1 << 16;
+
+// Converts one run of 16-bit frames of one format into the mix format,
+// appending to `pcm` and refusing to make it longer than kMaxSamples.
 class Converter {
 public:
+    Converter(std::vector<int16_t>& pcm, int mixRate)
+        : pcm_(pcm), limit_(pcm.size() + kMaxSamples), mixRate_(mixRate) {}
     ~Converter() { close(); }
 
     // Makes sure the converter takes `channels` at `rate`; flushes the previous format.
-    bool use(int channels, int rate, int mixRate, std::vector<int16_t>& pcm) {
-        if (stream_ && channels == channels_ && rate == rate_) return true;
-        if (stream_ && !drain(pcm, true)) return false;
+    FMOD_RESULT use(int channels, int rate) {
+        if (stream_ && channels == channels_ && rate == rate_) return FMOD_OK;
+        if (stream_) {
+            FMOD_RESULT flushed = drain(true);
+            if (flushed != FMOD_OK) return flushed;
+        }
         close();
-        stream_ = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, mixRate);
+        stream_ = SDL_NewAudioStream(AUDIO_S16LSB, static_cast<Uint8>(channels), rate, AUDIO_S16SYS, 2, mixRate_);
         channels_ = channels;
         rate_ = rate;
-        return stream_ != nullptr;
+        // Source frames whose conversion stays within one piece: at least one, and
+        // no more than a piece's worth when the source is faster than the mix.
+        long long frames = std::clamp<long long>(static_cast<long long>(kPieceFrames) * rate / mixRate_, 1, kPieceFrames);
+        pieceBytes_ = static_cast<int>(frames) * channels * 2;
+        return stream_ ? FMOD_OK : FMOD_ERR_MEMORY;
     }
 
-    bool put(const char* bytes, int count) { return SDL_AudioStreamPut(stream_, bytes, count) == 0; }
+    // Converts `count` bytes of whole source frames piece by piece, moving each piece's output into pcm.
+    FMOD_RESULT put(const char* bytes, int count) {
+        for (int done = 0; done < count; done += pieceBytes_) {
+            int piece = std::min(pieceBytes_, count - done);
+            if (SDL_AudioStreamPut(stream_, bytes + done, piece) != 0) return FMOD_ERR_MEMORY;
+            FMOD_RESULT drained = drain(false);
+            if (drained != FMOD_OK) return drained;
+        }
+        return FMOD_OK;
+    }
 
-    // Moves what is converted into `pcm`; `flush` also pushes out the converter's tail.
-    bool drain(std::vector<int16_t>& pcm, bool flush) {
-        if (!stream_) return true;
-        if (flush && SDL_AudioStreamFlush(stream_) != 0) return false;
+    // Moves what is converted into pcm; `flush` also pushes out the converter's tail.
+    FMOD_RESULT drain(bool flush) {
+        if (!stream_) return FMOD_OK;
+        if (flush && SDL_AudioStreamFlush(stream_) != 0) return FMOD_ERR_MEMORY;
         int available = SDL_AudioStreamAvailable(stream_);
-        if (available <= 0) return true;
-        size_t old = pcm.size();
-        pcm.resize(old + static_cast<size_t>(available) / sizeof(int16_t));
-        int got = SDL_AudioStreamGet(stream_, pcm.data() + old, available);
-        if (got < 0) return false;
-        pcm.resize(old + static_cast<size_t>(got) / sizeof(int16_t));
-        return true;
+        if (available <= 0) return FMOD_OK;
+        size_t old = pcm_.size();
+        size_t wanted = old + static_cast<size_t>(available) / sizeof(int16_t);
+        if (wanted > limit_) return FMOD_ERR_FORMAT;  // longer than a sound may be
+        // Grows by doubling as usual, but never past the limit.
+        if (wanted > pcm_.capacity()) pcm_.reserve(std::min(std::max(wanted, 2 * pcm_.capacity()), limit_));
+        pcm_.resize(wanted);
+        int got = SDL_AudioStreamGet(stream_, pcm_.data() + old, available);
+        if (got < 0) return FMOD_ERR_MEMORY;
+        pcm_.resize(old + static_cast<size_t>(got) / sizeof(int16_t));
+        return FMOD_OK;
     }
 
 private:
@@ -79,9 +116,13 @@ private:
         stream_ = nullptr;
     }
 
+    std::vector<int16_t>& pcm_;
+    const size_t limit_;
+    const int mixRate_;
     SDL_AudioStream* stream_ = nullptr;
     int channels_ = 0;
     int rate_ = 0;
+    int pieceBytes_ = 0;
 };
 
 }  // namespace
@@ -94,7 +135,7 @@ FMOD_RESULT DecodeOgg(const unsigned char* data, size_t size, int rate, std::vec
     if (ov_open_callbacks(&file, &vorbis, nullptr, 0, callbacks) != 0) return FMOD_ERR_FORMAT;
 
     FMOD_RESULT result = FMOD_OK;
-    Converter converter;
+    Converter converter(pcm, rate);
     char buffer[8192];
     int link = -1;
     for (;;) {
@@ -109,21 +150,18 @@ FMOD_RESULT DecodeOgg(const unsigned char* data, size_t size, int rate, std::vec
         if (current != link) {  // chained streams may change format
             link = current;
             vorbis_info* info = ov_info(&vorbis, current);
-            if (!info || (info->channels != 1 && info->channels != 2)) {
+            if (!info || (info->channels != 1 && info->channels != 2) || info->rate > INT_MAX ||
+                info->rate * kMaxUpsampling < rate) {
                 result = FMOD_ERR_FORMAT;
                 break;
             }
-            if (!converter.use(info->channels, static_cast<int>(info->rate), rate, pcm)) {
-                result = FMOD_ERR_MEMORY;
-                break;
-            }
+            result = converter.use(info->channels, static_cast<int>(info->rate));
+            if (result != FMOD_OK) break;
         }
-        if (!converter.put(buffer, static_cast<int>(got)) || !converter.drain(pcm, false)) {
-            result = FMOD_ERR_MEMORY;
-            break;
-        }
+        result = converter.put(buffer, static_cast<int>(got));
+        if (result != FMOD_OK) break;
     }
-    if (result == FMOD_OK && !converter.drain(pcm, true)) result = FMOD_ERR_MEMORY;
+    if (result == FMOD_OK) result = converter.drain(true);
     ov_clear(&vorbis);
     return result;
 }
