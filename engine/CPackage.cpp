@@ -1,5 +1,6 @@
 #include "engine/CPackage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/HostPath.h"
@@ -14,6 +15,24 @@ CPackage* g_uiPackage = nullptr;
 namespace {
 // minizip's "case-insensitive everywhere" comparison mode.
 constexpr int kIgnoreCase = 2;
+
+// Deflate's densest code spends two bits (a one-bit length code and a one-bit
+// distance code) on a 258-byte match, so one compressed byte gives at most
+// 4 * 258 = 1032 bytes.
+constexpr uLong kDeflateMostPerByte = 1032;
+// One longest match of slack, for the partly used bytes at the stream's ends.
+constexpr uLong kDeflateSlack = 258;
+
+// Whether the entry's compressed bytes can give the size it declares. Methods
+// other than stored and deflate are left to minizip, which refuses them.
+bool CanGiveDeclaredSize(const unz_file_info& info) {
+    if (info.compression_method == 0) return info.uncompressed_size <= info.compressed_size;
+    if (info.compression_method != Z_DEFLATED) return true;
+    // Capped first: no compressed size can make the product wrap.
+    const uLong packed = std::min(info.compressed_size, CPackage::kMaxEntrySize);
+    return info.uncompressed_size <= packed * kDeflateMostPerByte + kDeflateSlack;
+}
+
 }  // namespace
 
 CPackage::CPackage(const char* path) { archive = unzOpen(platform::HostPath(path).c_str()); }
@@ -28,16 +47,19 @@ char* CPackage::Read(const char* name) {
         return nullptr;
     const uLong size = lastEntry.uncompressed_size;
     if (size > kMaxEntrySize) return nullptr;
+    // A size its data cannot fill is refused before any buffer is taken for it.
+    if (!CanGiveDeclaredSize(lastEntry)) return nullptr;
     if (unzOpenCurrentFile(archive) != UNZ_OK) return nullptr;
 
     char* buffer = new char[size + 1]();
     // Asking for one byte more than the entry holds reads it whole.
-    if (unzReadCurrentFile(archive, buffer, static_cast<unsigned>(size + 1)) < 0) {
+    const int got = unzReadCurrentFile(archive, buffer, static_cast<unsigned>(size + 1));
+    unzCloseCurrentFile(archive);  // a checksum mismatch still hands out what was read
+    // A failed read, or one that ends short of the declared size, hands out nothing.
+    if (got < 0 || static_cast<uLong>(got) != size) {
         delete[] buffer;
-        unzCloseCurrentFile(archive);
         return nullptr;
     }
     buffer[size] = 0;
-    unzCloseCurrentFile(archive);  // a checksum mismatch still hands out what was read
     return buffer;
 }

@@ -4,7 +4,8 @@
 // The player's options. Only the volumes and full screen come from the file.
 struct GameSettings {
     // Defaults, then every element whose name begins with "GameConfig" of the
-    // settings file (in the working folder unless told otherwise).
+    // settings file (in the working folder unless told otherwise); an
+    // unreadable file, or one longer than smallfile::kMaxBytes, leaves the defaults.
     void Load(const char* path = "Config.xml");
 
     bool fullscreen = false;

@@ -1,10 +1,10 @@
 #include "engine/SaveData.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "engine/CEngine.h"
+#include "engine/SmallFile.h"
 #include "platform/HostPath.h"
 
 SaveData* g_saveData = nullptr;
@@ -38,12 +38,11 @@ bool ScanLiteral(const char*& p, char c) {
 }  // namespace
 
 void SaveData::ReadFile(const char* hostPath) {
-    FILE* file = std::fopen(hostPath, "r");
-    if (!file) return;
     std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
-    std::fclose(file);
+    // A file too long to be a save file counts as a missing one; a failed
+    // read leaves what came before it.
+    const smallfile::Result read = smallfile::Read(hostPath, text);
+    if (read == smallfile::Result::kNotOpened || read == smallfile::Result::kTooLong) return;
 
     const char* p = text.c_str();
     int32_t stored = 0;

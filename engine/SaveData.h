@@ -15,7 +15,8 @@ struct SaveData {
     static constexpr int32_t kValueOffset = 17;   // value of level i = v ^ (i + kValueOffset)
     static constexpr int32_t kCoinOffset = 29;    // coin of level i = (k ^ (i + kCoinOffset)) > 0
 
-    // Reads the save file at a host path; a missing file changes nothing.
+    // Reads the save file at a host path; a missing file, or one longer than
+    // smallfile::kMaxBytes, changes nothing.
     // Pairs past kLevels are neither read nor stored.
     void ReadFile(const char* hostPath);
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
 #include "engine/SaveData.h"
+#include "engine/SmallFile.h"
 
 namespace {
 
@@ -125,6 +128,42 @@ TEST(SaveData, MissingFileChangesNothingAndASmallerCountKeepsHigherLevels) {
     EXPECT_EQ(save.unlockedCount, 2);
     EXPECT_EQ(std::vector<int32_t>(save.levelCoin, save.levelCoin + 7),
               (std::vector<int32_t>{0, 0, 1, 1, 1, 1, 0}));
+}
+
+// A save file longer than any real one is not read whole and counts as a
+// missing one: the record keeps its values, and the memory taken stays small.
+TEST(SaveData, AFileTooLongToBeASaveFileChangesNothing) {
+    const std::string text = SaveData::Encode(3, {0, 0, 0}, {0, 1, 0});
+    struct Case {
+        const char* what;
+        off_t length;  // the text, then blanks up to this length; past 1 MiB + 1, a hole of zeros
+        bool read;
+    };
+    const off_t limit = static_cast<off_t>(smallfile::kMaxBytes);
+    const Case cases[] = {
+        {"exactly the limit", limit, true},
+        {"one byte past the limit", limit + 1, false},
+        {"a sparse 256 MiB", off_t{256} << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fixtures::TempPath("long.sav");
+        std::string padded = text;
+        padded.resize(static_cast<size_t>(std::min(c.length, limit + 1)), ' ');
+        fixtures::WriteFile(path, padded);
+        ASSERT_EQ(truncate(path.c_str(), c.length), 0);
+        SaveData save;
+        save.unlockedCount = 7;
+        save.levelCoin[5] = 1;
+        const size_t grown = fixtures::PeakMemoryGrowth([&] { save.ReadFile(path.c_str()); });
+        std::remove(path.c_str());
+        EXPECT_LT(grown, size_t{16} << 20);
+        EXPECT_EQ(save.unlockedCount, c.read ? 3 : 7);
+        std::vector<int32_t> coins(SaveData::kLevels, 0);
+        coins[1] = c.read;
+        coins[5] = 1;
+        EXPECT_EQ(Coins(save), coins);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "Fixtures.h"
 #include "engine/GameSettings.h"
+#include "engine/SmallFile.h"
 
 namespace {
 
@@ -42,6 +47,38 @@ TEST(Settings, LoadsTheGameConfigElement) {
         EXPECT_FALSE(settings.vsync);
         EXPECT_EQ(settings.windowWidth, 1280);
         EXPECT_EQ(settings.windowHeight, 720);
+    }
+}
+
+// A settings file longer than any real one is not read whole and counts as
+// damaged: the defaults stay, and the memory taken stays small.
+TEST(Settings, AFileTooLongToBeSettingsLeavesTheDefaults) {
+    const std::string element = "<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\"/>";
+    struct Case {
+        const char* what;
+        off_t length;  // the element, then blanks up to this length; past 1 MiB + 1, a hole of zeros
+        bool read;
+    };
+    const off_t limit = static_cast<off_t>(smallfile::kMaxBytes);
+    const Case cases[] = {
+        {"exactly the limit", limit, true},
+        {"one byte past the limit", limit + 1, false},
+        {"a sparse 256 MiB", off_t{256} << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = fixtures::TempPath("long_settings.xml");
+        std::string text = element;
+        text.resize(static_cast<size_t>(std::min(c.length, limit + 1)), ' ');
+        fixtures::WriteFile(path, text);
+        ASSERT_EQ(truncate(path.c_str(), c.length), 0);
+        GameSettings settings;
+        const size_t grown = fixtures::PeakMemoryGrowth([&] { settings.Load(path.c_str()); });
+        std::remove(path.c_str());
+        EXPECT_LT(grown, size_t{16} << 20);
+        EXPECT_EQ(settings.musicVolume, c.read ? 30 : 100);
+        EXPECT_EQ(settings.soundVolume, c.read ? 70 : 100);
+        EXPECT_EQ(settings.fullscreen, c.read);
     }
 }
 

@@ -10,13 +10,13 @@
 
 namespace testsupport {
 
-void WriteZip(const std::string& path, const ZipEntries& entries) {
+void WriteZip(const std::string& path, const ZipEntries& entries, bool stored) {
     zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     if (!zip) throw std::runtime_error("cannot create " + path);
     for (const auto& [entry, bytes] : entries) {
         zip_fileinfo info{};
         if (zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK ||
+                                stored ? 0 : Z_DEFLATED, Z_DEFAULT_COMPRESSION) != ZIP_OK ||
             zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size())) != ZIP_OK ||
             zipCloseFileInZip(zip) != ZIP_OK) {
             zipClose(zip, nullptr);

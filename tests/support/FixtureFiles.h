@@ -10,8 +10,9 @@ namespace testsupport {
 // Entries of a package: name, then the entry's bytes.
 using ZipEntries = std::vector<std::pair<std::string, std::string>>;
 
-// Writes a ZIP package of the entries (deflated) at path; throws when it cannot.
-void WriteZip(const std::string& path, const ZipEntries& entries);
+// Writes a ZIP package of the entries at path, deflated unless stored is
+// set; throws when it cannot.
+void WriteZip(const std::string& path, const ZipEntries& entries, bool stored = false);
 
 struct PngSpec {
     int width = 1;
