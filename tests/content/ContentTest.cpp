@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <lua.hpp>
 #include <png.h>
+#include <sys/wait.h>
 #include <unzip.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +19,7 @@
 
 #include "EntrySource.h"
 #include "MissingEntries.h"
+#include "e2e/GameProcess.h"
 #include "engine/CPackage.h"
 #include "engine/LoadPNG.h"
 #include "engine/SaveData.h"
@@ -422,9 +423,15 @@ TEST_F(Media, ARebuildGivesTheSameBytes) {
     const fs::path dir = testsupport::ScratchPath("content-rebuild");
     fs::remove_all(dir);
     fs::create_directories(dir / "run");
-    const std::string command = std::string("\"") + QV_CONTENT_TOOL + "\" build \"" + testsupport::SourceDir() +
-                                "/content\" \"" + (dir / "media").string() + "\" \"" + (dir / "run").string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    // The tool runs as a child that ends with this process, however this one ends.
+    GameProcess tool;
+    ASSERT_TRUE(tool.Start(QV_CONTENT_TOOL, dir.string(), {},
+                           {"build", testsupport::SourceDir() + "/content", (dir / "media").string(),
+                            (dir / "run").string()}));
+    // The bound only catches a tool that hangs.
+    int status = 0;
+    ASSERT_TRUE(tool.WaitForExit(300000, &status)) << "the content tool still runs:\n" << tool.Output();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status << ":\n" << tool.Output();
     for (const char* name : kPackages) {
         SCOPED_TRACE(name);
         const std::string built = FileBytes(testsupport::MediaDir() + "/" + name + ".pkg");
