@@ -49,7 +49,7 @@ Cost FrameCost(CLevelManager* level, int entities) {
         std::snprintf(coords, sizeof coords, "coord_x = %d\ncoord_y = %d\n", 3 * (i % 50), 3 * (i / 50));
         e.push_back({"level0/enemy/Enemy" + std::to_string(i) + ".txt", std::string(coords) + kChunk});
     }
-    const TempFile package("qv_bench_level", ".pkg");
+    const TempFile package("level.pkg");
     testsupport::WriteZip(package.path(), e);
     delete g_levelPackage;
     g_levelPackage = new CPackage(package.path().c_str());
@@ -83,7 +83,7 @@ Cost FrameCost(CLevelManager* level, int entities) {
 QV_BENCH(entities) {
     g_settings = GameSettings();
     CEngine* engine = new CEngine();
-    const TempFile entityPackage("qv_bench_entity", ".pkg");
+    const TempFile entityPackage("entity.pkg");
     const std::string& entityPath = entityPackage.path();
     std::string config = "8\nlife:3\nlayer:1\nphysicType:0\ncollision:100\nshape:0\ncategory:0\nstatus:0\n";
     for (int slot = 0; slot < 8; ++slot) config += "s.png\n4,40,30,10\n";

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <thread>
 
 namespace bench {
@@ -10,12 +11,17 @@ namespace {
 
 std::atomic<int> g_signal{0};
 
-// The two signals that stop the benchmark.
+// The two signals that stop the benchmark, less those it was started with
+// ignored: those stay ignored, and out of the blocked set, since a blocked
+// signal is kept for sigwait even while its action is to ignore it.
 sigset_t StopSet() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        if (now.sa_handler != SIG_IGN) sigaddset(&set, signal);
+    }
     return set;
 }
 
@@ -23,6 +29,8 @@ sigset_t StopSet() {
 
 void CatchStopSignals() {
     const sigset_t set = StopSet();
+    // Both ignored: nothing to wait for.
+    if (sigisemptyset(&set)) return;
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     // The waiting thread keeps the first signal; a second one changes nothing.
     std::thread([set] {

@@ -14,7 +14,9 @@ struct Stopped {
 // Blocks SIGINT and SIGTERM in this thread and every thread started from it
 // later (SDL's, the GL rasterizer's), and waits for them on a thread of its
 // own, so that no handler the game or SDL might install ever sees them.
-// Called first in main, before any other thread starts.
+// One that the program was started with ignored (a shell's background job,
+// `trap '' INT`) is left ignored. Called first in main, before any other
+// thread starts.
 void CatchStopSignals();
 // The signal that came, or 0.
 int StopSignal();

@@ -1,6 +1,8 @@
 // The benchmark program: runs every registered group (or those named on the
 // command line), prints one table and writes the same figures as JSON;
 // SIGINT or SIGTERM stops it at once, with no figures (see StopSignal.h).
+// --help, or a group it does not know, runs nothing and writes no figures.
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include "bench/StopSignal.h"
 #include "bench/TempFile.h"
 #include "tests/support/EndWithParent.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -47,9 +50,17 @@ std::string JsonField(const std::string& line, const char* key) {
     return out;
 }
 
-void WriteJson(const char* path, const std::vector<BenchResult>& results) {
-    FILE* f = std::fopen(path, "w");
-    if (!f) return;
+// Writes the figures to path: over what is there when overwrite is set, else
+// into a new file (see CreateNewFile). False, with the reason on standard
+// error, when it cannot.
+bool WriteJson(const char* path, bool overwrite, const std::vector<BenchResult>& results) {
+    const int fd = overwrite ? open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : CreateNewFile(path);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "w");
+    if (!f) {
+        std::fprintf(stderr, "bench: cannot write the figures to %s: %s\n", path, std::strerror(errno));
+        if (fd >= 0) close(fd);
+        return false;
+    }
     std::fprintf(f, "[\n");
     for (size_t i = 0; i < results.size(); ++i) {
         auto& r = results[i];
@@ -58,14 +69,26 @@ void WriteJson(const char* path, const std::vector<BenchResult>& results) {
                      JsonEscape(r.unit).c_str(), i + 1 < results.size() ? "," : "");
     }
     std::fprintf(f, "]\n");
-    std::fclose(f);
+    return std::fclose(f) == 0;
+}
+
+// How to call the program, and its groups' names.
+void PrintUsage(FILE* to) {
+    std::fprintf(to,
+                 "usage: quorvane_bench [--json FILE] [GROUP...]\n"
+                 "Runs the named groups, or all of them, prints their figures and writes them as JSON to\n"
+                 "bench-results.json in the working folder (over an earlier one), or to FILE, a new file.\n"
+                 "groups:");
+    for (auto& [name, fn] : Groups()) std::fprintf(to, " %s", name.c_str());
+    std::fprintf(to, "\n(a *_probe group runs in a process of its own, started by the group it is named after)\n");
 }
 
 }  // namespace
 
 std::vector<BenchResult> RunGroupInChild(const std::string& group,
                                          const std::vector<std::pair<std::string, std::string>>& env) {
-    const TempFile json(group, ".json");
+    // The child makes the file itself, so that it writes into nothing older.
+    const TempFile json(group + ".json", TempFile::Made::byAnother);
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -115,12 +138,26 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char* jsonPath = "bench-results.json";
+    bool overwrite = true;   // the default file is there to be written again
     std::vector<std::string> wanted;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintUsage(stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--json") == 0 && i + 1 < argc) {
             jsonPath = argv[++i];
-        else
+            overwrite = false;
+        } else {
             wanted.push_back(argv[i]);
+        }
+    }
+    // Every name is checked before any group runs.
+    for (auto& w : wanted) {
+        if (Groups().count(w)) continue;
+        std::fprintf(stderr, "quorvane_bench: no group named \"%s\"\n", w.c_str());
+        PrintUsage(stderr);
+        return 2;
     }
     std::vector<BenchResult> results;
     try {
@@ -135,6 +172,8 @@ int main(int argc, char** argv) {
         // The groups' X server, runs and temporary files are gone by now.
         std::fprintf(stderr, "bench: stopped by signal %d, no figures written\n", stop.signal);
         std::fflush(nullptr);
+        // Its private folder too, which the end of the process no longer removes.
+        testsupport::RemoveScratchFolder();
         // _exit: the status stays 128 + the signal, whatever a leak checker
         // would say of the game objects a group left half made.
         _exit(128 + stop.signal);
@@ -142,6 +181,5 @@ int main(int argc, char** argv) {
     std::printf("%-14s %-44s %14s  %s\n", "group", "figure", "value", "unit");
     for (auto& r : results)
         std::printf("%-14s %-44s %14.3f  %s\n", r.group.c_str(), r.name.c_str(), r.value, r.unit.c_str());
-    WriteJson(jsonPath, results);
-    return 0;
+    return WriteJson(jsonPath, overwrite, results) ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 
 #include "support/EndWithParent.h"
 #include "support/ScratchFolder.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -46,6 +48,7 @@ struct GameRun {
     int status = 0;
     bool ended = false;     // by itself or by the signal sent, not killed at a bound
     bool signalled = false; // still running when the signal was sent
+    ::testing::AssertionResult ignoredDropped = ::testing::AssertionFailure() << "the ignored signal was not sent";
 };
 
 struct Launch {
@@ -54,12 +57,13 @@ struct Launch {
     std::function<bool(const GameRun&)> ready;   // awaited before the signal; null: only the end is awaited
     int signal = 0;                          // sent once ready
     std::chrono::milliseconds more{0};       // how long it runs on once ready, before the signal
+    int ignored = 0;   // started with this signal ignored, and sent it before the other (DroppedAsSent)
 };
 
 // Runs the game as told: waits for it to be ready, lets it run on for `more`,
-// sends the signal if it still runs, and waits for its end, each wait bounded
-// by a minute; a game still running at a bound, or whose awaited output never
-// came, is killed.
+// sends the ignored signal and then the signal if it still runs, and waits
+// for its end, each wait bounded by a minute; a game still running at a
+// bound, or whose awaited output never came, is killed.
 GameRun RunGameAs(const Launch& how) {
     Scratch files;
     const std::string outPath = files.path + "/out.txt", errPath = files.path + "/err.txt";
@@ -72,6 +76,8 @@ GameRun RunGameAs(const Launch& how) {
         dup2(open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         for (const auto& [name, value] : how.env) value ? setenv(name, value, 1) : unsetenv(name);
+        // Whatever this process was started with, the game gets the two signals as told.
+        for (int signal : {SIGINT, SIGTERM}) std::signal(signal, signal == how.ignored ? SIG_IGN : SIG_DFL);
         execl(QV_GAME_BINARY, QV_GAME_BINARY, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -91,6 +97,7 @@ GameRun RunGameAs(const Launch& how) {
     };
     const bool ready = !how.ready || waitFor([&] { return how.ready(run); });
     if (ready && how.more.count() > 0) waitFor([&] { return run.ended; }, how.more);
+    if (ready && how.ignored && !run.ended) run.ignoredDropped = testsupport::DroppedAsSent(pid, how.ignored);
     if (ready && how.signal && !run.ended) {
         kill(pid, how.signal);
         run.signalled = true;
@@ -119,6 +126,9 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 const char* const kPackages[] = {"entity", "level", "menu", "music", "shader", "ui"};
+
+// Start-up got as far as the shader programs: the logo fades next.
+bool ShadersReported(const GameRun& r) { return r.out.find("OpenGL Shaders enabled\n") != std::string::npos; }
 
 }  // namespace
 
@@ -197,12 +207,25 @@ TEST(GameBinary, NoDisplayEndsWithTheReason) {
 TEST(GameBinary, ATerminationSignalDuringTheLogoEndsWithZero) {
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
-        const GameRun run = RunGameAs({"",
-                                   {{"SDL_VIDEODRIVER", "offscreen"}},
-                                   [](const GameRun& r) { return r.out.find("OpenGL Shaders enabled\n") != std::string::npos; },
-                                   signal});
+        const GameRun run = RunGameAs({"", {{"SDL_VIDEODRIVER", "offscreen"}}, ShadersReported, signal});
         ASSERT_TRUE(run.ended) << "still running a minute after the signal\n" << run.out << run.err;
         ASSERT_TRUE(WIFEXITED(run.status)) << run.out << run.err;
+        EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    }
+}
+
+// Started with one of the two ignored, as a shell starts a background job or
+// a script does under `trap '' INT`: that one stays ignored, the kernel drops
+// it as it is sent, and the other still ends the game with 0.
+TEST(GameBinary, ASignalStartedIgnoredStaysIgnored) {
+    for (const auto& [ignored, other] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
+        SCOPED_TRACE("ignored " + std::to_string(ignored) + ", then " + std::to_string(other));
+        Launch how{"", {{"SDL_VIDEODRIVER", "offscreen"}}, ShadersReported, other};
+        how.ignored = ignored;
+        const GameRun run = RunGameAs(how);
+        EXPECT_TRUE(run.ignoredDropped) << "the game catches the signal it was started with ignored";
+        ASSERT_TRUE(run.ended) << "still running a minute after the signal\n" << run.out << run.err;
+        ASSERT_TRUE(WIFEXITED(run.status)) << EndOf(run.status) << "\n" << run.out << run.err;
         EXPECT_EQ(WEXITSTATUS(run.status), 0);
     }
 }

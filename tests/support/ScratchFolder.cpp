@@ -26,7 +26,8 @@ struct Folder {
         }
         path = pattern;
     }
-    ~Folder() {
+    ~Folder() { Remove(); }
+    void Remove() const {
         // A forked child that exits leaves its parent's files alone.
         if (getpid() != owner) return;
         std::error_code ignored;
@@ -34,13 +35,21 @@ struct Folder {
     }
 };
 
+// The folder once made.
+const Folder* g_made = nullptr;
+
 }  // namespace
 
 const std::string& ScratchFolder() {
     static Folder folder;
+    g_made = &folder;
     return folder.path;
 }
 
 std::string ScratchPath(const std::string& name) { return ScratchFolder() + "/" + name; }
+
+void RemoveScratchFolder() {
+    if (g_made) g_made->Remove();
+}
 
 }  // namespace testsupport

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/Seams.h"
@@ -25,6 +28,18 @@ uint32_t FakeTicks() {
 void FakeDelay(uint32_t ms) { g_now += ms; }
 
 void ThrowingExit(int code) { throw ExitCalled{code}; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The process's state letter in /proc (after its name, which may hold anything).
+char ProcessState(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
 
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
@@ -63,6 +78,10 @@ TerminationSignalsCaught::TerminationSignalsCaught() {
     if (hint) savedHint = hint;
     sigaction(SIGINT, nullptr, &savedInt);
     sigaction(SIGTERM, nullptr, &savedTerm);
+    // As in a game started with both at their default: one this process was
+    // started with ignored (a background job) would stay ignored.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     platform::CatchTerminationSignals();
 }
 
@@ -118,6 +137,28 @@ std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
     }
     if (missing.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "not found on PATH (" << EnvOr("PATH", "") << "):" << missing;
+}
+
+::testing::AssertionResult DroppedAsSent(pid_t pid, int signal) {
+    kill(pid, SIGSTOP);
+    // Once its main thread stops, the process's other threads take no signal before stopping too.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (ProcessState(pid) != 'T' && std::chrono::steady_clock::now() < end) usleep(10000);
+    if (ProcessState(pid) != 'T') {
+        kill(pid, SIGCONT);
+        return ::testing::AssertionFailure() << "process " << pid << " did not stop";
+    }
+    kill(pid, signal);
+    // The pending signals of the process and of its main thread, one bit each from signal 1 on.
+    std::string pending;
+    std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
+        if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) pending += " " + line;
+    }
+    kill(pid, SIGCONT);
+    if (pending.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "signal " << signal << " waits in process " << pid << ":" << pending;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <csignal>
 #include <cstdint>
@@ -43,7 +44,8 @@ public:
 };
 
 // The game's own handling of SIGINT and SIGTERM for the life of the object,
-// as the game's entry installs it; afterwards the handlers that were there
+// as the game's entry installs it in a process started with both at their
+// default; afterwards the handlers that were there
 // come back and a request no frame took is dropped.
 class TerminationSignalsCaught {
 public:
@@ -78,5 +80,11 @@ std::string SourceDir();
 // otherwise a failure that names each missing one. Tests that run outside
 // programs assert it first, so a missing one fails them at once, by name.
 ::testing::AssertionResult OnPath(std::initializer_list<const char*> tools);
+
+// Sends `signal` to a process while it is held stopped, then lets it go on.
+// Success when the signal was dropped as it was sent, which the kernel does
+// with a signal that the process ignores; a failure when the signal waits
+// there for the process (caught or blocked), or the process did not stop.
+::testing::AssertionResult DroppedAsSent(pid_t pid, int signal);
 
 }  // namespace testsupport
