@@ -1,6 +1,8 @@
 #include "engine/CPackage.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/HostPath.h"
@@ -23,19 +25,27 @@ constexpr uLong kDeflateMostPerByte = 1032;
 // One longest match of slack, for the partly used bytes at the stream's ends.
 constexpr uLong kDeflateSlack = 258;
 
-// Whether the entry's compressed bytes can give the size it declares. Methods
-// other than stored and deflate are left to minizip, which refuses them.
-bool CanGiveDeclaredSize(const unz_file_info& info) {
-    if (info.compression_method == 0) return info.uncompressed_size <= info.compressed_size;
-    if (info.compression_method != Z_DEFLATED) return true;
+// Whether the entry's compressed bytes, as many as it declares and the file
+// holds past their start, can give the size it declares. Methods other than
+// stored and deflate are left to minizip, which refuses them.
+bool CanGiveDeclaredSize(const unz_file_info& info, uint64_t held) {
     // Capped first: no compressed size can make the product wrap.
-    const uLong packed = std::min(info.compressed_size, CPackage::kMaxEntrySize);
+    const uLong packed = static_cast<uLong>(
+        std::min<uint64_t>({info.compressed_size, held, CPackage::kMaxEntrySize}));
+    if (info.compression_method == 0) return info.uncompressed_size <= packed;
+    if (info.compression_method != Z_DEFLATED) return true;
     return info.uncompressed_size <= packed * kDeflateMostPerByte + kDeflateSlack;
 }
 
 }  // namespace
 
-CPackage::CPackage(const char* path) { archive = unzOpen(platform::HostPath(path).c_str()); }
+CPackage::CPackage(const char* path) {
+    const std::string host = platform::HostPath(path);
+    archive = unzOpen(host.c_str());
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(host, error);
+    if (!error) fileSize_ = size;
+}
 
 CPackage::~CPackage() {
     if (archive) unzClose(archive);
@@ -47,9 +57,13 @@ char* CPackage::Read(const char* name) {
         return nullptr;
     const uLong size = lastEntry.uncompressed_size;
     if (size > kMaxEntrySize) return nullptr;
-    // A size its data cannot fill is refused before any buffer is taken for it.
-    if (!CanGiveDeclaredSize(lastEntry)) return nullptr;
     if (unzOpenCurrentFile(archive) != UNZ_OK) return nullptr;
+    // A size its data cannot fill is refused before any buffer is taken for it.
+    const uint64_t start = unzGetCurrentFileZStreamPos64(archive);
+    if (!CanGiveDeclaredSize(lastEntry, start < fileSize_ ? fileSize_ - start : 0)) {
+        unzCloseCurrentFile(archive);
+        return nullptr;
+    }
 
     char* buffer = new char[size + 1]();
     // Asking for one byte more than the entry holds reads it whole.

@@ -1,6 +1,8 @@
 #pragma once
 #include <unzip.h>
 
+#include <cstdint>
+
 // One read-only ZIP package of the game's content. Opened once, never closed.
 class CPackage {
 public:
@@ -23,6 +25,10 @@ public:
 
     unzFile archive = nullptr;
     unz_file_info lastEntry{};  // description of the entry read last
+
+private:
+    // The archive file's length when opened: no entry's data reaches past it.
+    uint64_t fileSize_ = 0;
 };
 
 extern CPackage* g_entityPackage;

@@ -82,19 +82,19 @@ TEST(Package, RefusesEntriesWithAHugeDeclaredSize) {
     EXPECT_EQ(ReadEntry(package, "big.bin"), nullptr);
 }
 
-// Rewrites the declared size and the checksum of a one-entry ZIP's entry in
+// Rewrites the declared sizes and the checksum of a one-entry ZIP's entry in
 // both its local and its central header, as a damaged file would hold them.
-void DamageHeaders(const std::string& path, uint32_t declared, uint32_t checksumFlip) {
+void DamageHeaders(const std::string& path, uint32_t declared, uint32_t packed, uint32_t checksumFlip) {
     std::string zip(1 << 16, '\0');
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     zip.resize(std::fread(&zip[0], 1, zip.size(), f));
     std::fclose(f);
-    // The offsets of the checksum and the uncompressed size in each header.
+    // The offsets of the checksum, the compressed and the uncompressed size in each header.
     const struct {
         const char* magic;
-        size_t checksum, size;
-    } headers[] = {{"PK\x03\x04", 14, 22}, {"PK\x01\x02", 16, 24}};
+        size_t checksum, packedSize, size;
+    } headers[] = {{"PK\x03\x04", 14, 18, 22}, {"PK\x01\x02", 16, 20, 24}};
     for (const auto& h : headers) {
         const size_t at = zip.find(std::string(h.magic, 4));
         ASSERT_NE(at, std::string::npos) << path;
@@ -105,6 +105,7 @@ void DamageHeaders(const std::string& path, uint32_t declared, uint32_t checksum
         for (int i = 0; i < 4; ++i) {
             field(h.checksum)[i] = static_cast<unsigned char>(checksum >> (8 * i));
             if (declared) field(h.size)[i] = static_cast<unsigned char>(declared >> (8 * i));
+            if (packed) field(h.packedSize)[i] = static_cast<unsigned char>(packed >> (8 * i));
         }
     }
     fixtures::WriteFile(path, zip);
@@ -122,22 +123,26 @@ TEST(Package, EntriesThatCannotFillTheirDeclaredSizeAreRefused) {
         bool stored;
         std::string bytes;
         uint32_t declared;      // 0: as written
+        uint32_t packed;        // the compressed size declared; 0: as written
         uint32_t checksumFlip;  // bits turned in the entry's checksum
         bool handedOut;
     };
     const Case cases[] = {
-        {"stored, declares 256 MiB", true, "1234", k256MiB, 0, false},
-        {"deflated, declares 256 MiB", false, aaaa, k256MiB, 0, false},
-        {"stored, declares one byte more", true, "1234", 5, 0, false},
-        {"deflated, reads short of its declared size", false, aaaa, 2 * 4096, 0, false},
-        {"stored, only the checksum wrong", true, "1234", 0, 1, true},
-        {"deflated, only the checksum wrong", false, aaaa, 0, 0x80000000u, true},
-        {"deflated near the densest ratio", false, zeros, 0, 0, true},
+        {"stored, declares 256 MiB", true, "1234", k256MiB, 0, 0, false},
+        {"deflated, declares 256 MiB", false, aaaa, k256MiB, 0, 0, false},
+        {"stored, declares one byte more", true, "1234", 5, 0, 0, false},
+        {"deflated, reads short of its declared size", false, aaaa, 2 * 4096, 0, 0, false},
+        // Compressed bytes that the file does not hold give nothing either.
+        {"stored, declares 256 MiB held past the file's end", true, "1234", k256MiB, k256MiB, 0, false},
+        {"deflated, declares 256 MiB from 1 MiB past the file's end", false, aaaa, k256MiB, 1u << 20, 0, false},
+        {"stored, only the checksum wrong", true, "1234", 0, 0, 1, true},
+        {"deflated, only the checksum wrong", false, aaaa, 0, 0, 0x80000000u, true},
+        {"deflated near the densest ratio", false, zeros, 0, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = fixtures::WriteZip("damaged.pkg", {{"entry.bin", c.bytes}}, c.stored);
-        DamageHeaders(path, c.declared, c.checksumFlip);
+        DamageHeaders(path, c.declared, c.packed, c.checksumFlip);
         CPackage package(path.c_str());
         ASSERT_NE(package.archive, nullptr);
         std::unique_ptr<char[]> buffer;
