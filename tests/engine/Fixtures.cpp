@@ -1,12 +1,16 @@
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
 #include "engine/CEngine.h"
+#include "engine/SmallFile.h"
 #include "support/ScratchFolder.h"
 
 namespace fixtures {
@@ -51,6 +55,22 @@ long ResetPeakKiB() {
 }
 
 }  // namespace
+
+std::vector<LongFileCase> LongFileCases() {
+    const off_t limit = static_cast<off_t>(smallfile::kMaxBytes);
+    return {{"exactly the limit", limit, true},
+            {"one byte past the limit", limit + 1, false},
+            {"a sparse 256 MiB", off_t{256} << 20, false}};
+}
+
+std::string WriteLongFile(const std::string& name, const std::string& text, off_t length) {
+    const std::string path = TempPath(name);
+    std::string padded = text;
+    padded.resize(static_cast<size_t>(std::min<off_t>(length, smallfile::kMaxBytes + 1)), ' ');
+    WriteFile(path, padded);
+    EXPECT_EQ(truncate(path.c_str(), length), 0) << path;
+    return path;
+}
 
 size_t PeakMemoryGrowth(const std::function<void()>& run) {
     const long before = ResetPeakKiB();

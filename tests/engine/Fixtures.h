@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/FixtureFiles.h"
 
@@ -20,6 +23,19 @@ std::string WriteZip(const std::string& name, const testsupport::ZipEntries& ent
 // How far the process's peak resident memory rose, in bytes, while run() ran.
 // A failure (and the largest size) when the system cannot tell.
 size_t PeakMemoryGrowth(const std::function<void()>& run);
+
+// A length for one of the game's small files (settings, save file), and
+// whether a file that long is still read.
+struct LongFileCase {
+    const char* what;
+    off_t length;
+    bool read;
+};
+// Exactly the small-file limit, one byte past it, and far past it.
+std::vector<LongFileCase> LongFileCases();
+// Writes text padded with blanks to length bytes in the scratch folder (past
+// the limit as a hole of zeros, which takes no disk) and returns its path.
+std::string WriteLongFile(const std::string& name, const std::string& text, off_t length);
 
 // The test program's one engine, made on first use with the game's own start-up.
 CEngine& SharedEngine();

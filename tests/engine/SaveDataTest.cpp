@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Fixtures.h"
 #include "engine/SaveData.h"
-#include "engine/SmallFile.h"
 
 namespace {
 
@@ -134,24 +131,9 @@ TEST(SaveData, MissingFileChangesNothingAndASmallerCountKeepsHigherLevels) {
 // missing one: the record keeps its values, and the memory taken stays small.
 TEST(SaveData, AFileTooLongToBeASaveFileChangesNothing) {
     const std::string text = SaveData::Encode(3, {0, 0, 0}, {0, 1, 0});
-    struct Case {
-        const char* what;
-        off_t length;  // the text, then blanks up to this length; past 1 MiB + 1, a hole of zeros
-        bool read;
-    };
-    const off_t limit = static_cast<off_t>(smallfile::kMaxBytes);
-    const Case cases[] = {
-        {"exactly the limit", limit, true},
-        {"one byte past the limit", limit + 1, false},
-        {"a sparse 256 MiB", off_t{256} << 20, false},
-    };
-    for (const Case& c : cases) {
+    for (const fixtures::LongFileCase& c : fixtures::LongFileCases()) {
         SCOPED_TRACE(c.what);
-        const std::string path = fixtures::TempPath("long.sav");
-        std::string padded = text;
-        padded.resize(static_cast<size_t>(std::min(c.length, limit + 1)), ' ');
-        fixtures::WriteFile(path, padded);
-        ASSERT_EQ(truncate(path.c_str(), c.length), 0);
+        const std::string path = fixtures::WriteLongFile("long.sav", text, c.length);
         SaveData save;
         save.unlockedCount = 7;
         save.levelCoin[5] = 1;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "Fixtures.h"
 #include "engine/GameSettings.h"
-#include "engine/SmallFile.h"
 
 namespace {
 
@@ -54,24 +52,9 @@ TEST(Settings, LoadsTheGameConfigElement) {
 // damaged: the defaults stay, and the memory taken stays small.
 TEST(Settings, AFileTooLongToBeSettingsLeavesTheDefaults) {
     const std::string element = "<GameConfig Music=\"30\" Sound=\"70\" Fullscreen=\"1\"/>";
-    struct Case {
-        const char* what;
-        off_t length;  // the element, then blanks up to this length; past 1 MiB + 1, a hole of zeros
-        bool read;
-    };
-    const off_t limit = static_cast<off_t>(smallfile::kMaxBytes);
-    const Case cases[] = {
-        {"exactly the limit", limit, true},
-        {"one byte past the limit", limit + 1, false},
-        {"a sparse 256 MiB", off_t{256} << 20, false},
-    };
-    for (const Case& c : cases) {
+    for (const fixtures::LongFileCase& c : fixtures::LongFileCases()) {
         SCOPED_TRACE(c.what);
-        const std::string path = fixtures::TempPath("long_settings.xml");
-        std::string text = element;
-        text.resize(static_cast<size_t>(std::min(c.length, limit + 1)), ' ');
-        fixtures::WriteFile(path, text);
-        ASSERT_EQ(truncate(path.c_str(), c.length), 0);
+        const std::string path = fixtures::WriteLongFile("long_settings.xml", element, c.length);
         GameSettings settings;
         const size_t grown = fixtures::PeakMemoryGrowth([&] { settings.Load(path.c_str()); });
         std::remove(path.c_str());
