@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything twice (plain, and with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both;
-# between the two, a short bounded fuzz run of every reader of outside input;
+# between the two, a fuzz run of every reader of outside input over the same
+# inputs each time;
 # last, in the plain build, each test program once whole, its tests in an order
 # shuffled from a seed that is printed: QV_SHUFFLE_SEED=N repeats that order.
 # Builds run CMAKE_BUILD_PARALLEL_LEVEL jobs and ctest CTEST_PARALLEL_LEVEL
@@ -27,7 +28,7 @@ build_and_test() {
 
 build_and_test "$top/build-asan" -DCMAKE_BUILD_TYPE=Debug -DQV_SANITIZE=ON
 
-# Every reader of outside input fuzzed for a few seconds over the seed corpus.
+# Every reader of outside input fuzzed over its seed corpus and a fixed run of new inputs.
 bash "$top/scripts/fuzz.sh" "$top/build-fuzz"
 
 build_and_test "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -9,10 +9,14 @@
 #include "engine/CEngine.h"
 #include "engine/CPackage.h"
 #include "engine/GameSettings.h"
+#include "platform/Seams.h"
+#include "platform/audio/AudioTestHooks.h"
 #include "support/ScratchFolder.h"
 
 namespace fuzz {
 namespace {
+
+uint32_t g_clock = 0;  // the fuzz engine's milliseconds since start
 
 void Put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xff);
@@ -95,9 +99,17 @@ CEngine* Engine() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         g_settings = GameSettings();
+        // No audio device: its thread would mix at wall-clock times, so the same
+        // inputs would reach different code from run to run.
+        platform::audiotest::hooks().driverCount = 0;
+        // Likewise the clock: only Tick and the game's own sleeps move it.
+        platform::seams().ticks = [] { return g_clock; };
+        platform::seams().delay = [](uint32_t ms) { g_clock += ms; };
         return new CEngine();
     }();
     return engine;
 }
+
+void Tick(uint32_t ms) { g_clock += ms; }
 
 }  // namespace fuzz

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,7 +19,11 @@ std::string StoredZip(const Entries& entries);
 std::string WriteScratch(const std::string& name, const std::string& bytes);
 // Replaces the package in a global slot with one holding the entries.
 void OpenPackage(CPackage*& slot, const std::string& name, const Entries& entries);
-// The one engine of the process: offscreen GL, dummy audio, the game's physics world.
+// The one engine of the process: offscreen GL, the game's physics world, sound
+// without an audio device, and a clock of its own that stands still but for
+// Tick and the game's sleeps, so a run of the same inputs times the same.
 CEngine* Engine();
+// Moves the engine's clock on by ms milliseconds.
+void Tick(uint32_t ms);
 
 }  // namespace fuzz

@@ -22,6 +22,7 @@ void PlayLevel(const Entries& levelEntries) {
     OpenPackage(g_levelPackage, "level.pkg", levelEntries);
     level->LoadLevel(0);
     for (int i = 0; i < 3; ++i) {
+        Tick(16);  // a frame's time at 60 frames a second
         level->Update();
         level->Render();
     }
