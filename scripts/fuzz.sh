@@ -35,7 +35,7 @@ chosen=("${@:3}")
 # Runs of each target in the check, its seeds included, for a few seconds
 # each; a target not named here makes default_runs.
 declare -A runs=([png]=200000 [package]=15000 [settings]=30000 [savedata]=30000
-                 [entity_config]=50000 [player_ini]=50000 [enemy_list]=200 [level]=200)
+                 [entity_config]=50000 [player_ini]=50000 [enemy_list]=200 [level]=200 [ogg]=10000)
 default_runs=10000
 check_seed=1
 
