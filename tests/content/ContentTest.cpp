@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EntrySource.h"
@@ -62,6 +63,15 @@ std::optional<std::string> Read(const std::string& package, const std::string& n
     return out;
 }
 
+// The package and name of every picture in the built packages.
+std::vector<std::pair<std::string, std::string>> PictureNames() {
+    std::vector<std::pair<std::string, std::string>> pictures;
+    for (const char* package : kPackages)
+        for (const std::string& name : Names(package))
+            if (EndsWith(name, ".png")) pictures.emplace_back(package, name);
+    return pictures;
+}
+
 // The packages as the content walk sees them, through CPackage, with some entries hidden.
 class GamePackages : public EntrySource {
 public:
@@ -102,75 +112,71 @@ TEST_F(Media, HoldEveryEntryTheMenusAndDemoLevelsAskFor) {
 
 TEST_F(Media, EveryPictureDecodesAsTruecolour) {
     int pictures = 0;
-    for (const char* package : kPackages)
-        for (const std::string& name : Names(package)) {
-            if (!EndsWith(name, ".png")) continue;
-            SCOPED_TRACE(std::string(package) + ": " + name);
-            auto bytes = Read(package, name);
-            ASSERT_TRUE(bytes);
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-            SDL_Surface* s = LoadPNG(rw);
-            SDL_RWclose(rw);
-            ASSERT_NE(s, nullptr) << SDL_GetError();
-            EXPECT_EQ(s->format->palette, nullptr);
-            EXPECT_TRUE(s->format->BytesPerPixel == 3 || s->format->BytesPerPixel == 4);
-            // Pictures drawn over the whole screen, and the tiles, have the logical size;
-            // the ones drawn first in a frame are opaque, since no target is ever cleared.
-            bool fullScreen = EndsWith(name, "background.png") || EndsWith(name, "layer0.png") ||
-                              name.rfind("loading/", 0) == 0 || name == "demo_end.png" || name == "pelloxa_logo.png";
-            if (fullScreen || name.find("/skin/skin") != std::string::npos) {
-                EXPECT_EQ(s->w, 1280);
-                EXPECT_EQ(s->h, 720);
-            }
-            if (fullScreen) {
-                EXPECT_EQ(s->format->BytesPerPixel, 3) << "not opaque";
-            }
-            if (name == "font.png") {
-                EXPECT_EQ(s->w, 35 * 50);
-                EXPECT_EQ(s->h, 60);
-            }
-            SDL_FreeSurface(s);
-            ++pictures;
+    for (const auto& [package, name] : PictureNames()) {
+        SCOPED_TRACE(package + ": " + name);
+        auto bytes = Read(package, name);
+        ASSERT_TRUE(bytes);
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        SDL_Surface* s = LoadPNG(rw);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        EXPECT_EQ(s->format->palette, nullptr);
+        EXPECT_TRUE(s->format->BytesPerPixel == 3 || s->format->BytesPerPixel == 4);
+        // Pictures drawn over the whole screen, and the tiles, have the logical size;
+        // the ones drawn first in a frame are opaque, since no target is ever cleared.
+        bool fullScreen = EndsWith(name, "background.png") || EndsWith(name, "layer0.png") ||
+                          name.rfind("loading/", 0) == 0 || name == "demo_end.png" || name == "pelloxa_logo.png";
+        if (fullScreen || name.find("/skin/skin") != std::string::npos) {
+            EXPECT_EQ(s->w, 1280);
+            EXPECT_EQ(s->h, 720);
         }
+        if (fullScreen) {
+            EXPECT_EQ(s->format->BytesPerPixel, 3) << "not opaque";
+        }
+        if (name == "font.png") {
+            EXPECT_EQ(s->w, 35 * 50);
+            EXPECT_EQ(s->h, 60);
+        }
+        SDL_FreeSurface(s);
+        ++pictures;
+    }
     EXPECT_GT(pictures, 0);
 }
 
 TEST_F(Media, EveryPictureDecodesToLibpngsOwnReadingOfIt) {
     int pictures = 0;
-    for (const char* package : kPackages)
-        for (const std::string& name : Names(package)) {
-            if (!EndsWith(name, ".png")) continue;
-            SCOPED_TRACE(std::string(package) + ": " + name);
-            auto bytes = Read(package, name);
-            ASSERT_TRUE(bytes);
-            // libpng's simplified reader, without any of the decoder's settings, as 8-bit RGBA.
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) << image.message;
-            const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
-            image.format = PNG_FORMAT_RGBA;
-            std::vector<Uint8> expected(PNG_IMAGE_SIZE(image));
-            ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr)) << image.message;
+    for (const auto& [package, name] : PictureNames()) {
+        SCOPED_TRACE(package + ": " + name);
+        auto bytes = Read(package, name);
+        ASSERT_TRUE(bytes);
+        // libpng's simplified reader, without any of the decoder's settings, as 8-bit RGBA.
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, bytes->data(), bytes->size())) << image.message;
+        const bool alpha = image.format & PNG_FORMAT_FLAG_ALPHA;
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<Uint8> expected(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, expected.data(), 0, nullptr)) << image.message;
 
-            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
-            SDL_Surface* s = LoadPNG(rw);
-            SDL_RWclose(rw);
-            ASSERT_NE(s, nullptr) << SDL_GetError();
-            EXPECT_EQ(s->format->BytesPerPixel, alpha ? 4 : 3);
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(s);
-            ASSERT_NE(rgba, nullptr) << SDL_GetError();
-            ASSERT_EQ(rgba->w, int(image.width));
-            ASSERT_EQ(rgba->h, int(image.height));
-            // Row by row, since the surface's rows may be padded.
-            int differingRows = 0;
-            for (int y = 0; y < rgba->h; ++y)
-                differingRows += std::memcmp(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
-                                             expected.data() + size_t(y) * rgba->w * 4, size_t(rgba->w) * 4) != 0;
-            EXPECT_EQ(differingRows, 0);
-            SDL_FreeSurface(rgba);
-            ++pictures;
-        }
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+        SDL_Surface* s = LoadPNG(rw);
+        SDL_RWclose(rw);
+        ASSERT_NE(s, nullptr) << SDL_GetError();
+        EXPECT_EQ(s->format->BytesPerPixel, alpha ? 4 : 3);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        ASSERT_NE(rgba, nullptr) << SDL_GetError();
+        ASSERT_EQ(rgba->w, int(image.width));
+        ASSERT_EQ(rgba->h, int(image.height));
+        // Row by row, since the surface's rows may be padded.
+        int differingRows = 0;
+        for (int y = 0; y < rgba->h; ++y)
+            differingRows += std::memcmp(static_cast<Uint8*>(rgba->pixels) + y * rgba->pitch,
+                                         expected.data() + size_t(y) * rgba->w * 4, size_t(rgba->w) * 4) != 0;
+        EXPECT_EQ(differingRows, 0);
+        SDL_FreeSurface(rgba);
+        ++pictures;
+    }
     EXPECT_GT(pictures, 0);
 }
 
