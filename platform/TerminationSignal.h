@@ -6,8 +6,9 @@
 namespace platform {
 
 // Installs the game's handler for SIGINT and SIGTERM, but for one that the
-// process was started with ignored, and tells SDL to leave both alone. Only the game's entry calls it; programs that run the frame
-// loop on their own keep their own handling of the signals.
+// process was started with ignored, and tells SDL to leave both alone. Only
+// the game's entry calls it; programs that run the frame loop on their own
+// keep their own handling of the signals.
 void CatchTerminationSignals();
 // A termination signal came and has not been taken yet.
 bool TerminationRequested();

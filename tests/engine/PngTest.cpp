@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/LoadPNG.h"
@@ -239,11 +237,9 @@ std::string WithZtxtOfZeros(size_t size) {
 
 // The committed fuzz input of that name.
 std::string CorpusFile(const std::string& name) {
-    std::ifstream in(testsupport::SourceDir() + "/tests/fuzz/corpus/png/" + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in || bytes.str().empty()) throw std::runtime_error("missing corpus file " + name);
-    return bytes.str();
+    const std::string bytes = testsupport::ReadFile(testsupport::SourceDir() + "/tests/fuzz/corpus/png/" + name);
+    if (bytes.empty()) throw std::runtime_error("missing corpus file " + name);
+    return bytes;
 }
 
 // What a decode of these small pictures may raise the peak by: libpng's

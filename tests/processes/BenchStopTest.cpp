@@ -20,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -128,11 +127,6 @@ private:
     int fd = -1;
 };
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The names in a folder, each after a space.
 std::string Listing(const fs::path& folder) {
     std::string names;
@@ -143,7 +137,7 @@ std::string Listing(const fs::path& folder) {
 // Success when the file holds what the test wrote there; otherwise what
 // was written over it, in short (it may be a whole package).
 ::testing::AssertionResult StillPrecious(const fs::path& path) {
-    const std::string now = ReadAll(path);
+    const std::string now = testsupport::ReadFile(path);
     if (now == "precious\n") return ::testing::AssertionSuccess();
     std::string start = now.substr(0, 16);
     for (char& c : start) c = std::isprint(static_cast<unsigned char>(c)) ? c : '.';
@@ -228,7 +222,8 @@ using BenchCall = BenchScratch;
 std::pair<std::string, std::string> Stamp(const fs::path& path) {
     struct stat st {};
     stat(path.c_str(), &st);
-    return {ReadAll(path), std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec)};
+    return {testsupport::ReadFile(path),
+            std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec)};
 }
 
 // --help tells how to call it and names the groups; a group it does not
@@ -315,7 +310,7 @@ TEST_F(BenchCall, WritesIntoNothingThatWasThere) {
             EXPECT_NE(bench.text.find("cannot write the figures to " + figures.string()), std::string::npos)
                 << bench.text;
         } else {
-            EXPECT_NE(ReadAll(scratch / "run" / "bench-results.json").find("\"group\": \"entities\""),
+            EXPECT_NE(testsupport::ReadFile(scratch / "run" / "bench-results.json").find("\"group\": \"entities\""),
                       std::string::npos);
         }
         for (const fs::path& folder : {tmp, scratch / "run"})

@@ -29,11 +29,6 @@ void FakeDelay(uint32_t ms) { g_now += ms; }
 
 void ThrowingExit(int code) { throw ExitCalled{code}; }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The process's state letter in /proc (after its name, which may hold anything).
 char ProcessState(pid_t pid) {
     const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
@@ -137,6 +132,11 @@ std::string SourceDir() { return EnvOr("QV_SOURCE_DIR", ".."); }
     }
     if (missing.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "not found on PATH (" << EnvOr("PATH", "") << "):" << missing;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 ::testing::AssertionResult DroppedAsSent(pid_t pid, int signal) {

@@ -45,8 +45,8 @@ public:
 
 // The game's own handling of SIGINT and SIGTERM for the life of the object,
 // as the game's entry installs it in a process started with both at their
-// default; afterwards the handlers that were there
-// come back and a request no frame took is dropped.
+// default; afterwards the handlers that were there come back and a request
+// no frame took is dropped.
 class TerminationSignalsCaught {
 public:
     TerminationSignalsCaught();
@@ -80,6 +80,9 @@ std::string SourceDir();
 // otherwise a failure that names each missing one. Tests that run outside
 // programs assert it first, so a missing one fails them at once, by name.
 ::testing::AssertionResult OnPath(std::initializer_list<const char*> tools);
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
 
 // Sends `signal` to a process while it is held stopped, then lets it go on.
 // Success when the signal was dropped as it was sent, which the kernel does
