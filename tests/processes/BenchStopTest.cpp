@@ -196,7 +196,7 @@ TEST_P(BenchStop, EndsAtOnceWithNothingLeft) {
     ASSERT_GT(bench.pid, 0);
     const bool reached = bench.Await(c.awaited);
     ::testing::AssertionResult ignoredDropped(true);
-    if (reached && c.ignored) ignoredDropped = testsupport::DroppedAsSent(bench.pid, c.ignored);
+    if (reached && c.ignored) ignoredDropped = testsupport::IgnoredAsSent(bench.pid, c.ignored);
     if (reached) kill(bench.pid, c.signal);
     const bool endedItself = bench.End();
     const std::string left = orphans.WaitAllGone(kBoundMs);

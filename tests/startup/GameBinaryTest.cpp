@@ -57,7 +57,7 @@ struct Launch {
     std::function<bool(const GameRun&)> ready;   // awaited before the signal; null: only the end is awaited
     int signal = 0;                          // sent once ready
     std::chrono::milliseconds more{0};       // how long it runs on once ready, before the signal
-    int ignored = 0;   // started with this signal ignored, and sent it before the other (DroppedAsSent)
+    int ignored = 0;   // started with this signal ignored, and sent it before the other (IgnoredAsSent)
 };
 
 // Runs the game as told: waits for it to be ready, lets it run on for `more`,
@@ -97,7 +97,7 @@ GameRun RunGameAs(const Launch& how) {
     };
     const bool ready = !how.ready || waitFor([&] { return how.ready(run); });
     if (ready && how.more.count() > 0) waitFor([&] { return run.ended; }, how.more);
-    if (ready && how.ignored && !run.ended) run.ignoredDropped = testsupport::DroppedAsSent(pid, how.ignored);
+    if (ready && how.ignored && !run.ended) run.ignoredDropped = testsupport::IgnoredAsSent(pid, how.ignored);
     if (ready && how.signal && !run.ended) {
         kill(pid, how.signal);
         run.signalled = true;
@@ -215,8 +215,8 @@ TEST(GameBinary, ATerminationSignalDuringTheLogoEndsWithZero) {
 }
 
 // Started with one of the two ignored, as a shell starts a background job or
-// a script does under `trap '' INT`: that one stays ignored, the kernel drops
-// it as it is sent, and the other still ends the game with 0.
+// a script does under `trap '' INT`: that one stays ignored, so the kernel
+// drops it, and the other still ends the game with 0.
 TEST(GameBinary, ASignalStartedIgnoredStaysIgnored) {
     for (const auto& [ignored, other] : {std::pair{SIGINT, SIGTERM}, std::pair{SIGTERM, SIGINT}}) {
         SCOPED_TRACE("ignored " + std::to_string(ignored) + ", then " + std::to_string(other));

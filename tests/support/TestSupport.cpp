@@ -139,7 +139,7 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-::testing::AssertionResult DroppedAsSent(pid_t pid, int signal) {
+::testing::AssertionResult IgnoredAsSent(pid_t pid, int signal) {
     kill(pid, SIGSTOP);
     // Once its main thread stops, the process's other threads take no signal before stopping too.
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
@@ -149,15 +149,24 @@ std::string ReadFile(const std::string& path) {
         return ::testing::AssertionFailure() << "process " << pid << " did not stop";
     }
     kill(pid, signal);
-    // The pending signals of the process and of its main thread, one bit each from signal 1 on.
+    // The pending signals of the process and of its main thread, and the
+    // signals whose action is to ignore them, one bit each from signal 1 on.
     std::string pending;
+    bool ignored = false;
     std::istringstream status(ReadFile("/proc/" + std::to_string(pid) + "/status"));
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigPnd:", 0) != 0 && line.rfind("ShdPnd:", 0) != 0) continue;
-        if ((std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1) pending += " " + line;
+        const bool pendingLine = line.rfind("SigPnd:", 0) == 0 || line.rfind("ShdPnd:", 0) == 0;
+        const bool ignoredLine = line.rfind("SigIgn:", 0) == 0;
+        if (!pendingLine && !ignoredLine) continue;
+        const bool set = (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+        if (pendingLine && set) pending += " " + line;
+        if (ignoredLine) ignored = set;
     }
     kill(pid, SIGCONT);
-    if (pending.empty()) return ::testing::AssertionSuccess();
+    // Waiting is no fault for an ignored signal: a thread that blocks every
+    // signal for a moment (libraries do around starting a thread) holds it,
+    // and the kernel drops it once that thread unblocks it.
+    if (pending.empty() || ignored) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "signal " << signal << " waits in process " << pid << ":" << pending;
 }
 

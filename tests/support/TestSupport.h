@@ -85,9 +85,11 @@ std::string SourceDir();
 std::string ReadFile(const std::string& path);
 
 // Sends `signal` to a process while it is held stopped, then lets it go on.
-// Success when the signal was dropped as it was sent, which the kernel does
-// with a signal that the process ignores; a failure when the signal waits
-// there for the process (caught or blocked), or the process did not stop.
-::testing::AssertionResult DroppedAsSent(pid_t pid, int signal);
+// Success when the process ignores it: the kernel dropped it as it was sent,
+// or it waits only while a thread blocks it and its action is to ignore it.
+// A failure when it waits for a handler, or the process did not stop. A
+// signal that is ignored but waited for (sigwait) passes here: the caller's
+// other checks must show what became of it.
+::testing::AssertionResult IgnoredAsSent(pid_t pid, int signal);
 
 }  // namespace testsupport
