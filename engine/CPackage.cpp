@@ -25,15 +25,16 @@ constexpr uLong kDeflateMostPerByte = 1032;
 // One longest match of slack, for the partly used bytes at the stream's ends.
 constexpr uLong kDeflateSlack = 258;
 
-// Whether the entry's compressed bytes, as many as it declares and the file
-// holds past their start, can give the size it declares. Methods other than
-// stored and deflate are left to minizip, which refuses them.
+// Whether the entry is stored or deflated and its compressed bytes, as many as
+// it declares and the file holds past their start, can give the size it
+// declares. No other method is read: minizip, built without bzip2, opens a
+// bzip2 entry (method 12) as its raw bytes rather than refusing it.
 bool CanGiveDeclaredSize(const unz_file_info& info, uint64_t held) {
     // Capped first: no compressed size can make the product wrap.
     const uLong packed = static_cast<uLong>(
         std::min<uint64_t>({info.compressed_size, held, CPackage::kMaxEntrySize}));
     if (info.compression_method == 0) return info.uncompressed_size <= packed;
-    if (info.compression_method != Z_DEFLATED) return true;
+    if (info.compression_method != Z_DEFLATED) return false;
     return info.uncompressed_size <= packed * kDeflateMostPerByte + kDeflateSlack;
 }
 

@@ -19,8 +19,9 @@ public:
 
     // The whole entry (name compared ignoring ASCII case) in a new buffer with
     // one zero byte after it, released by the caller with delete[]; null when
-    // missing or unreadable, and when its data cannot give or does not give
-    // the size it declares. The entry's size is in lastEntry afterwards.
+    // missing or unreadable, when it is neither stored nor deflated, and when
+    // its data cannot give or does not give the size it declares. The entry's
+    // size is in lastEntry afterwards.
     char* Read(const char* name);
 
     unzFile archive = nullptr;

@@ -11,12 +11,12 @@
 # Exploration: the targets named (fuzz_png or png; all when none is) each for
 # that long (60 s when not given) from a random seed, which it prints;
 # QV_FUZZ_SEED=N repeats a seed.
-# Any crash, leak, sanitizer report, single allocation of 300 MB or more, use
-# of more than 1536 MB in all, or input running over 10 s fails the run; the
-# input that caused it is left in <build>/artifacts/, and the failing line
-# names it and how to replay it. A seed corpus that no target reads fails the
-# run too. The build uses CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set, else
-# one per processor.
+# Any crash, leak, sanitizer report, single allocation of 300 MB or more (9 MB
+# or more for the package reader), use of more than 1536 MB in all, or input
+# running over 10 s fails the run; the input that caused it is left in
+# <build>/artifacts/, and the failing line names it and how to replay it. A
+# seed corpus that no target reads fails the run too. The build uses
+# CMAKE_BUILD_PARALLEL_LEVEL jobs when it is set, else one per processor.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 explore=0
@@ -38,6 +38,13 @@ declare -A runs=([png]=200000 [package]=15000 [settings]=30000 [savedata]=30000
                  [entity_config]=50000 [player_ini]=50000 [enemy_list]=200 [level]=200 [ogg]=10000)
 default_runs=10000
 check_seed=1
+# The largest single allocation each target may make, in MB; a target not
+# named here has default_malloc_limit. The package reader takes one buffer an
+# entry, and no entry of an input of at most 8,192 bytes (-max_len) can fill
+# more than about 8.1 MB (deflate's densest ratio), so any larger buffer is one
+# taken for a size that its data cannot give.
+declare -A malloc_limit=([package]=9)
+default_malloc_limit=300
 
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CC=clang CXX=clang++ cmake -S "$top/tests/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -65,7 +72,7 @@ if ! "${norandom[@]}" true 2>/dev/null; then
   echo "note: addresses stay random here (setarch -R is refused), so runs may differ"
   norandom=()
 fi
-limits=(-timeout=10 -malloc_limit_mb=300 -rss_limit_mb=1536 -max_len=8192)
+common_limits=(-timeout=10 -rss_limit_mb=1536 -max_len=8192)
 
 # The targets as the build made them (tests/fuzz/CMakeLists.txt lists every executable).
 mapfile -t targets <"$build/fuzz-targets.txt"
@@ -91,6 +98,7 @@ fi
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   name=${name#fuzz_}
+  limits=("${common_limits[@]}" -malloc_limit_mb="${malloc_limit[$name]:-$default_malloc_limit}")
   # The committed seeds in a fixed order (libFuzzer orders them by size only),
   # read but never written to; new inputs go to the scratch corpus.
   seeds="$top/tests/fuzz/corpus/$name"

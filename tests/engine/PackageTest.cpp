@@ -82,19 +82,20 @@ TEST(Package, RefusesEntriesWithAHugeDeclaredSize) {
     EXPECT_EQ(ReadEntry(package, "big.bin"), nullptr);
 }
 
-// Rewrites the declared sizes and the checksum of a one-entry ZIP's entry in
-// both its local and its central header, as a damaged file would hold them.
-void DamageHeaders(const std::string& path, uint32_t declared, uint32_t packed, uint32_t checksumFlip) {
+// Rewrites the declared sizes, the checksum and the method of a one-entry
+// ZIP's entry in both its local and its central header, as a damaged file
+// would hold them; a method below zero is left as written.
+void DamageHeaders(const std::string& path, uint32_t declared, uint32_t packed, uint32_t checksumFlip, int method) {
     std::string zip(1 << 16, '\0');
     FILE* f = std::fopen(path.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     zip.resize(std::fread(&zip[0], 1, zip.size(), f));
     std::fclose(f);
-    // The offsets of the checksum, the compressed and the uncompressed size in each header.
+    // The offsets of the method, the checksum, the compressed and the uncompressed size in each header.
     const struct {
         const char* magic;
-        size_t checksum, packedSize, size;
-    } headers[] = {{"PK\x03\x04", 14, 18, 22}, {"PK\x01\x02", 16, 20, 24}};
+        size_t method, checksum, packedSize, size;
+    } headers[] = {{"PK\x03\x04", 8, 14, 18, 22}, {"PK\x01\x02", 10, 16, 20, 24}};
     for (const auto& h : headers) {
         const size_t at = zip.find(std::string(h.magic, 4));
         ASSERT_NE(at, std::string::npos) << path;
@@ -107,13 +108,18 @@ void DamageHeaders(const std::string& path, uint32_t declared, uint32_t packed, 
             if (declared) field(h.size)[i] = static_cast<unsigned char>(declared >> (8 * i));
             if (packed) field(h.packedSize)[i] = static_cast<unsigned char>(packed >> (8 * i));
         }
+        if (method >= 0) {
+            field(h.method)[0] = static_cast<unsigned char>(method);
+            field(h.method)[1] = static_cast<unsigned char>(method >> 8);
+        }
     }
     fixtures::WriteFile(path, zip);
 }
 
-// Entries whose headers promise more than their data holds are refused, the
-// large promises without taking memory for them; an entry whose checksum
-// alone is wrong is still handed out whole.
+// Entries whose headers promise more than their data holds, and entries of a
+// method other than stored and deflate, are refused, the large promises
+// without taking memory for them; an entry whose checksum alone is wrong is
+// still handed out whole.
 TEST(Package, EntriesThatCannotFillTheirDeclaredSizeAreRefused) {
     const uint32_t k256MiB = CPackage::kMaxEntrySize;
     const std::string aaaa(4096, 'a');  // deflates to a few bytes
@@ -126,6 +132,7 @@ TEST(Package, EntriesThatCannotFillTheirDeclaredSizeAreRefused) {
         uint32_t packed;        // the compressed size declared; 0: as written
         uint32_t checksumFlip;  // bits turned in the entry's checksum
         bool handedOut;
+        int method = -1;        // the method declared; below zero: as written
     };
     const Case cases[] = {
         {"stored, declares 256 MiB", true, "1234", k256MiB, 0, 0, false},
@@ -138,11 +145,15 @@ TEST(Package, EntriesThatCannotFillTheirDeclaredSizeAreRefused) {
         {"stored, only the checksum wrong", true, "1234", 0, 0, 1, true},
         {"deflated, only the checksum wrong", false, aaaa, 0, 0, 0x80000000u, true},
         {"deflated near the densest ratio", false, zeros, 0, 0, 0, true},
+        // Bzip2, which minizip would open as the raw bytes, and LZMA.
+        {"method 12, declares 256 MiB", true, "1234", k256MiB, 0, 0, false, 12},
+        {"method 12, sizes as written", true, "1234", 0, 0, 0, false, 12},
+        {"method 14, declares 256 MiB", true, "1234", k256MiB, 0, 0, false, 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = fixtures::WriteZip("damaged.pkg", {{"entry.bin", c.bytes}}, c.stored);
-        DamageHeaders(path, c.declared, c.packed, c.checksumFlip);
+        DamageHeaders(path, c.declared, c.packed, c.checksumFlip, c.method);
         CPackage package(path.c_str());
         ASSERT_NE(package.archive, nullptr);
         std::unique_ptr<char[]> buffer;
